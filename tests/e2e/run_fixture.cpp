@@ -114,6 +114,16 @@ private:
     struct sigaction saved_;
 };
 
+// The program as the unprivileged user can reach it: the build may sit in a
+// directory that only its owner can enter (a home directory of mode 0700),
+// so a copy goes into the run's own bin/.
+std::string copy_within_reach(const E2eDirectory& dir, const std::string& executable) {
+    const std::string copy = dir.path_of("bin/" + std::filesystem::path(executable).filename().string());
+    std::filesystem::copy_file(executable, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    return copy;
+}
+
 void hand_over_to_unprivileged(const std::filesystem::path& dir) {
     const auto id = static_cast<uid_t>(kUnprivilegedId);
     const auto gid = static_cast<gid_t>(kUnprivilegedId);
@@ -134,10 +144,12 @@ E2eDirectory::E2eDirectory() : path_(testing_support::make_temp_directory("sotra
 
 E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOptions& options) {
     ensure_standard_descriptors_open();
-    if (options.unprivileged) hand_over_to_unprivileged(dir.path());
-
     // Everything the child needs is prepared before the fork.
-    const std::string executable = options.executable.empty() ? SOTRA_EXECUTABLE : options.executable;
+    std::string executable = options.executable.empty() ? SOTRA_EXECUTABLE : options.executable;
+    if (options.unprivileged) {
+        executable = copy_within_reach(dir, executable);
+        hand_over_to_unprivileged(dir.path());
+    }
     const std::string path_variable =
         "PATH=" + (options.path_variable.empty() ? dir.path() + "/bin:/usr/bin:/bin" : options.path_variable);
     std::vector<std::string> environment{path_variable};
