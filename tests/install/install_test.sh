@@ -19,23 +19,62 @@ if command -v groff > /dev/null 2>&1; then
     [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 fi
 
-# The launcher hands its arguments to gnuplot after -persist ...
-mkdir "$work/fakebin"
+# The launcher, with a stand-in gnuplot that records its arguments and the
+# status it ends with.
+mkdir "$work/fakebin" "$work/emptybin" "$work/run"
 cat > "$work/fakebin/gnuplot" << 'FAKE'
 #!/bin/sh
 for a in "$@"; do printf '[%s]' "$a"; done > "$GNUPLOT_ARGS"
 exit 3
 FAKE
 chmod +x "$work/fakebin/gnuplot"
-status=0
-GNUPLOT_ARGS="$work/args" PATH="$work/fakebin:/usr/bin:/bin" "$work/prefix/bin/wgnuplot" sotra.gnp - || status=$?
-[ "$(cat "$work/args")" = "[-persist][sotra.gnp][-]" ] || fail "gnuplot got $(cat "$work/args")"
-[ "$status" -eq 3 ] || fail "the launcher did not pass gnuplot's status on: $status"
+launcher="$work/prefix/bin/wgnuplot"
 
-# ... and says what is missing when there is no gnuplot.
-mkdir "$work/emptybin"
-status=0
-PATH="$work/emptybin" "$work/prefix/bin/wgnuplot" sotra.gnp - 2> "$work/err" || status=$?
-[ "$status" -eq 127 ] || fail "without gnuplot the launcher ended with $status"
-grep -q "gnuplot is not installed" "$work/err" || fail "without gnuplot the launcher said: $(cat "$work/err")"
+# launch PATH DISPLAY WAYLAND_DISPLAY AT_TERMINAL: runs the launcher with
+# that PATH, the displays set or unset (empty), at a
+# pseudo-terminal of 30 x 100 or with standard input and output on files;
+# sets $status, and the files args (what gnuplot got, if it ran), out, err.
+launch() {
+    rm -f "$work/args" "$work/out" "$work/err"
+    status=0
+    set -- "$1" "$2" "$3" "$4" "$launcher"
+    if [ "$4" = yes ]; then
+        # Standard error stays a file of its own; script gives standard
+        # input and output a terminal.
+        GNUPLOT_ARGS="$work/args" PATH="$1" DISPLAY="$2" WAYLAND_DISPLAY="$3" L="$5" E="$work/err" \
+            /usr/bin/script -qec '/bin/stty rows 30 cols 100; [ -n "$DISPLAY" ] || unset DISPLAY; [ -n "$WAYLAND_DISPLAY" ] || unset WAYLAND_DISPLAY; "$L" sotra.gnp - 2> "$E"; echo "status=$?"' \
+            /dev/null < /dev/null > "$work/out" 2>&1 || true
+        status=$(sed -n 's/^status=\([0-9]*\).*/\1/p' "$work/out")
+    else
+        (cd "$work/run" && { [ -n "$2" ] && export DISPLAY="$2" || unset DISPLAY; } &&
+            { [ -n "$3" ] && export WAYLAND_DISPLAY="$3" || unset WAYLAND_DISPLAY; } &&
+            GNUPLOT_ARGS="$work/args" PATH="$1" "$5" sotra.gnp - < /dev/null > "$work/out" 2> "$work/err") || status=$?
+    fi
+    [ -f "$work/args" ] && args=$(cat "$work/args") || args="(gnuplot not run)"
+}
+
+dumb='[-e][set terminal dumb size 99,27; set key off; set xlabel "T(K)"; set ylabel "Cv/R Debye" norotate; set lmargin 20][sotra.gnp][-]'
+# BIN DISPLAY WAYLAND TERMINAL | gnuplot's arguments | status | standard error holds
+while IFS='|' read -r bin display wayland terminal expected_args expected_status expected_err; do
+    [ -n "$bin" ] || continue
+    case "$bin" in fake) bindir="$work/fakebin:/usr/bin:/bin" ;; *) bindir="$work/emptybin" ;; esac
+    launch "$bindir" "$display" "$wayland" "$terminal"
+    what="gnuplot in $bin, DISPLAY '$display', WAYLAND_DISPLAY '$wayland', terminal $terminal"
+    [ "$args" = "$expected_args" ] || fail "$what: gnuplot got $args"
+    [ "$status" = "$expected_status" ] || fail "$what: the launcher ended with $status"
+    case "$expected_err" in
+        "") [ ! -s "$work/err" ] || fail "$what: standard error holds $(cat "$work/err")" ;;
+        *) grep -q "$expected_err" "$work/err" || fail "$what: standard error holds $(cat "$work/err")" ;;
+    esac
+done << CASES
+fake|:0||no|[-persist][sotra.gnp][-]|3|
+fake||wayland-0|no|[-persist][sotra.gnp][-]|3|
+fake|:0||yes|[-persist][sotra.gnp][-]|3|
+fake|||yes|$dumb|3|type quit to leave
+fake|||no|(gnuplot not run)|0|
+empty|:0||no|(gnuplot not run)|127|gnuplot is not installed
+empty|||yes|(gnuplot not run)|127|gnuplot is not installed
+empty|||no|(gnuplot not run)|0|
+CASES
+[ -z "$(ls -A "$work/run")" ] || fail "the launcher left files: $(ls -A "$work/run")"
 echo "install_test: ok"
