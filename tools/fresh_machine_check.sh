@@ -78,11 +78,7 @@ mirror=${mirror:-http://deb.debian.org/debian/}
 apt_settings=$(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy|ftp::Proxy) ' || true)
 
 # --- The two command lines of the Quick start. -----------------------------
-mapfile -t quick_start < <(awk '
-    /^## / { in_section = ($0 == "## Quick start") }
-    in_section && /^```/ { if (in_block) exit; in_block = 1; next }
-    in_section && in_block && NF { print }
-' "$repository/README.md")
+mapfile -t quick_start < <("$repository/tools/quick_start_lines.sh" "$repository/README.md")
 [ "${#quick_start[@]}" -eq 2 ] ||
     fail "the README's Quick start must hold exactly two command lines, not ${#quick_start[@]}"
 say "line 1: ${quick_start[0]}"
