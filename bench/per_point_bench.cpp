@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/debye_heat_capacity.h"
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 #include "records/free_format_writer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 namespace sotra {
 namespace {

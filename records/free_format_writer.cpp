@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "records/fixed_six_decimals.h"
+#include "decimal/fixed_six_decimals.h"
 
 namespace sotra {
 namespace {

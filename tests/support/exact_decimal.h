@@ -23,7 +23,7 @@
 // first 7 digits rounded at the 8th.
 #pragma once
 
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // apply_rounding and round_digits: rounds digits half up (ties away from
 // zero) to a given number of significant digits, the digits worked on as one
 // number.
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 #include <array>
 #include <cstddef>

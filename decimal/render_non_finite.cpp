@@ -1,6 +1,6 @@
 // render_non_finite: the code text of an infinity or NaN in a field of a
 // given length.
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 #include <cstddef>
 #include <string>

@@ -1,15 +1,15 @@
 // real_digits: the sign, significant decimal digits and decimal exponent of
 // the exact value of a single-precision real as a digit string, or the code
 // text of an infinity or NaN. The digits are those of decimal_value
-// (records/decimal_value.h), written out.
-#include "records/decimal_rendering.h"
+// (decimal/decimal_value.h), written out.
+#include "decimal/decimal_rendering.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "records/eight_digits.h"
+#include "decimal/eight_digits.h"
 
 namespace sotra {
 namespace {

@@ -1,7 +1,7 @@
 // Table tests of the decimal rendering of single-precision reals: the exact
 // digits of a value, the rounding to the digits shown, the fixed-point and
 // exponent forms and the code texts of infinities and NaNs.
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 #include <gtest/gtest.h>
 

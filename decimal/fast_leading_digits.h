@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "records/leading_digits.h"
+#include "decimal/leading_digits.h"
 
 namespace sotra {
 namespace fast_leading_digits_detail {

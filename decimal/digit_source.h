@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "records/decimal_rendering.h"
-#include "records/eight_digits.h"
+#include "decimal/decimal_rendering.h"
+#include "decimal/eight_digits.h"
 
 namespace sotra {
 

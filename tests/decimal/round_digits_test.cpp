@@ -2,7 +2,7 @@
 // included, against apply_rounding on the digit string real_digits gives,
 // trailing zeros dropped: the renderers take the first, the rule is stated
 // for the second.
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_rendering.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // cut off, not rounded. decimal_value rounds them to 17.
 //
 // Two ways to get them, which must agree wherever both apply:
-// - fast_leading_digits (records/fast_leading_digits.h, inline, since every
+// - fast_leading_digits (decimal/fast_leading_digits.h, inline, since every
 //   value goes through it), by 128-bit integer arithmetic, for every value from
 //   2^-46 (about 1.42 x 10^-14) up to the largest float: the common case;
 // - wide_leading_digits, by a fixed 384-bit integer, for every value.

@@ -5,15 +5,15 @@
 // A finite float is m x 2^e with an integer m < 2^24. Its first 18
 // significant digits come from 128-bit arithmetic for every value from about
 // 1.4 x 10^-14 up, and from the complete decimal expansion below that
-// (records/leading_digits.h); both give the digits of the exact value.
+// (decimal/leading_digits.h); both give the digits of the exact value.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <optional>
 
-#include "records/fast_leading_digits.h"
-#include "records/leading_digits.h"
+#include "decimal/fast_leading_digits.h"
+#include "decimal/leading_digits.h"
 
 namespace sotra {
 

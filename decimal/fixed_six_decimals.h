@@ -5,7 +5,7 @@
 // A value of 1 <= |x| < 10^7 has `a` = 1..7 digits before the point, so all
 // 7 digits it shows are significant: the text is those 7 digits d1..d7 with
 // the point after d_a and a - 1 zeros after d7. The digits are worked out
-// once, as the byte values of one word (records/eight_digits.h), and the
+// once, as the byte values of one word (decimal/eight_digits.h), and the
 // text, right-justified in 16 characters, is two words made of that word
 // moved by whole bytes: the first holds the blanks, the sign and the integer
 // digits but the last; the second the last integer digit, the point and the
@@ -22,8 +22,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "records/decimal_rendering.h"
-#include "records/eight_digits.h"
+#include "decimal/decimal_rendering.h"
+#include "decimal/eight_digits.h"
 
 namespace sotra {
 namespace fixed_six_decimals_detail {

@@ -1,8 +1,8 @@
 // render_fixed: the fixed-point form of a finite single-precision value with
 // a given number of decimals and at most 7 significant digits.
-#include "records/decimal_rendering.h"
-#include "records/digit_source.h"
-#include "records/fixed_six_decimals.h"
+#include "decimal/decimal_rendering.h"
+#include "decimal/digit_source.h"
+#include "decimal/fixed_six_decimals.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/decimal_value.h"
+#include "decimal/decimal_value.h"
 
 namespace sotra {
 
