@@ -1,7 +1,7 @@
 // render_exponent: the exponent form d.ddddddE+dd of a finite
 // single-precision value, 7 significant digits.
 #include "decimal/decimal_rendering.h"
-#include "decimal/digit_source.h"
+#include "decimal/shown_digits.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // render_fixed: the fixed-point form of a finite single-precision value with
 // a given number of decimals and at most 7 significant digits.
 #include "decimal/decimal_rendering.h"
-#include "decimal/digit_source.h"
+#include "decimal/shown_digits.h"
 #include "decimal/fixed_six_decimals.h"
 
 #include <algorithm>
