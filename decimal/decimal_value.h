@@ -13,7 +13,9 @@
 #include <optional>
 
 #include "decimal/fast_leading_digits.h"
+#include "decimal/float_bits.h"
 #include "decimal/leading_digits.h"
+#include "decimal/wide_leading_digits.h"
 
 namespace sotra {
 
@@ -30,9 +32,6 @@ struct DecimalValue {
 
 namespace decimal_value_detail {
 
-constexpr std::uint32_t kSignBit = 0x8000'0000;
-constexpr std::uint32_t kExponentMask = 0x7F80'0000;
-constexpr std::uint32_t kFractionMask = 0x007F'FFFF;
 constexpr std::uint64_t kSeventeenDigits = 100'000'000'000'000'000;  // 10^17
 
 }  // namespace decimal_value_detail

@@ -18,22 +18,21 @@
 #include <optional>
 
 #include "decimal/leading_digits.h"
+#include "decimal/powers_of_ten.h"
 
 namespace sotra {
+
+// fast_leading_digits answers for every value of at least 2^kFastMinPower
+// (about 1.42 x 10^-14), and for no smaller one.
+constexpr int kFastMinPower = -46;
+
 namespace fast_leading_digits_detail {
 
 using uint128 = unsigned __int128;
 
 constexpr int kMaxPowerOfTen = 31;  // m x 10^31 < 2^24 x 2^103 = 2^127
 
-constexpr std::array<uint128, kMaxPowerOfTen + 1> make_powers_of_ten() {
-    std::array<uint128, kMaxPowerOfTen + 1> powers{};
-    powers[0] = 1;
-    for (int k = 1; k <= kMaxPowerOfTen; ++k) powers[k] = powers[k - 1] * 10;
-    return powers;
-}
-
-inline constexpr std::array<uint128, kMaxPowerOfTen + 1> kPowersOfTen = make_powers_of_ten();
+inline constexpr std::array<uint128, kMaxPowerOfTen + 1> kPowersOfTen = powers_of_ten<uint128, kMaxPowerOfTen + 1>();
 
 constexpr std::uint64_t kEighteenDigits = 1'000'000'000'000'000'000;  // 10^18
 

@@ -1,24 +1,17 @@
-// apply_rounding and round_digits: rounds digits half up (ties away from
-// zero) to a given number of significant digits, the digits worked on as one
-// number.
-#include "decimal/decimal_rendering.h"
+// round_digits: rounds digits half up (ties away from zero) to a given
+// number of significant digits, the digits worked on as one number.
+#include "decimal/round_digits.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+
+#include "decimal/powers_of_ten.h"
 
 namespace sotra {
 namespace {
 
-// 10^0 .. 10^18: a digit string of apply_rounding has at most 18 digits.
-constexpr std::array<std::uint64_t, 19> make_powers_of_ten() {
-    std::array<std::uint64_t, 19> powers{};
-    powers[0] = 1;
-    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
-    return powers;
-}
-
-constexpr std::array<std::uint64_t, 19> kPowersOfTen = make_powers_of_ten();
+// 10^0 .. 10^18: a digit string has at most 18 digits.
+constexpr std::array<std::uint64_t, 19> kPowersOfTen = powers_of_ten<std::uint64_t, 19>();
 
 }  // namespace
 
@@ -56,36 +49,6 @@ RoundedDigits round_digits(std::uint64_t digits, int length, int n) {
         return {up, keep + 1, true};
     }
     return {up, keep, false};
-}
-
-bool apply_rounding(RealDigits& r, int n) {
-    DigitString& digits = r.digits;
-    const int length = static_cast<int>(digits.size());
-    std::uint64_t number = 0;
-    for (int i = 0; i < length; ++i) number = number * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-
-    const RoundedDigits rounded = round_digits(number, length, n);
-    if (rounded.count == length && !rounded.gained) {
-        return false;  // nothing beyond the digits kept
-    }
-
-    // The digits left, leading zeros kept.
-    std::uint64_t rest = rounded.digits;
-    char* const out = digits.overwrite(static_cast<std::size_t>(rounded.count));
-    for (int i = rounded.count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
-
-    // A negative value that keeps no digit other than 0 loses its sign; a
-    // gained digit moves the exponent, except when no digit was kept.
-    if (r.negative && rounded.digits == 0) {
-        r.negative = false;
-    }
-    if (rounded.gained && n > 0) {
-        ++r.exponent;
-    }
-    return rounded.gained;
 }
 
 }  // namespace sotra

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decimal/decimal_rendering.h"
+#include "decimal/fixed_form.h"
 
 namespace sotra {
 namespace {

@@ -2,7 +2,7 @@
 // stands in for, and the renderings at the places where the two hand over
 // or where the rounding gains a digit.
 #include "decimal/fast_leading_digits.h"
-#include "decimal/leading_digits.h"
+#include "decimal/wide_leading_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "decimal/decimal_rendering.h"
 #include "records/free_format_writer.h"
+#include "tests/support/decimal_strings.h"
 
 namespace sotra {
 namespace {
