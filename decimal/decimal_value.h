@@ -19,9 +19,9 @@
 
 namespace sotra {
 
-// A finite value taken apart as real_digits takes it, its digits held as
-// one number: the 17 digits rounded from the exact value, trailing zeros
-// kept, so 10^16 <= digits < 10^17, or 0 for a zero of either sign.
+// A finite value taken apart, its digits held as one number: the exact
+// magnitude rounded half up to 17 digits, trailing zeros kept, so
+// 10^16 <= digits < 10^17, or 0 for a zero of either sign.
 struct DecimalValue {
     bool negative = false;  // false for a zero of either sign
     std::uint64_t digits = 0;
