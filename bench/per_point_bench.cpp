@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/debye_heat_capacity.h"
-#include "records/decimal_rendering.h"
+#include "decimal/decimal_value.h"
 #include "records/free_format_writer.h"
 
 namespace {
@@ -27,14 +27,15 @@ void BM_DebyeHeatCapacity(benchmark::State& state) {
 }
 BENCHMARK(BM_DebyeHeatCapacity);
 
-void BM_RealDigits(benchmark::State& state) {
+// The 17 digits of a value, the conversion every real written goes through.
+void BM_DecimalValue(benchmark::State& state) {
     const std::vector<double> xs = sweep_arguments();
     for (auto _ : state) {
-        for (const double x : xs) benchmark::DoNotOptimize(sotra::real_digits(static_cast<float>(x)));
+        for (const double x : xs) benchmark::DoNotOptimize(sotra::decimal_value(static_cast<float>(x)));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
 }
-BENCHMARK(BM_RealDigits);
+BENCHMARK(BM_DecimalValue);
 
 // The two texts of a point, as the layout makes them: no allocation.
 void BM_PointTexts(benchmark::State& state) {

@@ -1,16 +1,11 @@
 #include "records/formatted_writer.h"
 
-#include <bit>
-#include <cstdint>
-
-#include "records/decimal_rendering.h"
+#include "decimal/fixed_form.h"
+#include "decimal/float_bits.h"
+#include "decimal/non_finite_text.h"
 
 namespace sotra {
 namespace {
-
-bool is_finite(float x) {
-    return (std::bit_cast<std::uint32_t>(x) & 0x7F800000u) != 0x7F800000u;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

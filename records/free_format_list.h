@@ -1,7 +1,7 @@
 // The text of one free-format list, read from any source of records and
 // delivered into single-precision destinations. The channel read
 // (free_format_reader.h) and the tests and tools that work on records held
-// in memory (memory_records.h) share this one reading.
+// in memory (tests/support/memory_records.h) share this one reading.
 //
 // A source has:
 //   int next_char()   the next byte of the current record (fetching one

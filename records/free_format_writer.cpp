@@ -1,11 +1,13 @@
 #include "records/free_format_writer.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
-#include "records/fixed_six_decimals.h"
+#include "decimal/decimal_value.h"
+#include "decimal/exponent_form.h"
+#include "decimal/fixed_six_decimals.h"
+#include "decimal/float_bits.h"
+#include "decimal/non_finite_text.h"
 
 namespace sotra {
 namespace {
@@ -125,21 +127,12 @@ void lay_out(std::span<const FreeFormatItem> items, Sink&& sink) {
     layout.end_record();
 }
 
-// Told from the bits, so that no comparison can raise an exception.
-bool is_finite(float x) {
-    return (std::bit_cast<std::uint32_t>(x) & 0x7F800000u) != 0x7F800000u;
-}
-
 bool reals_only(std::span<const FreeFormatItem> items) {
     for (const FreeFormatItem& item : items) {
         if (item.kind != FreeFormatItem::Kind::real) return false;
     }
     return true;
 }
-
-// Whether a finite value, as decimal_value took it apart, is written in
-// fixed point: 1 <= |x| < 10^7.
-bool shows_fixed(const DecimalValue& v) { return !v.zero() && v.exponent >= 1 && v.exponent <= 7; }
 
 // The 16 characters a real takes in a record of reals alone: a blank (the
 // start blank, or the one after another real) and its 15-character field.
@@ -148,7 +141,7 @@ bool shows_fixed(const DecimalValue& v) { return !v.zero() && v.exponent >= 1 &&
 SixteenChars real_field(float x) {
     const bool finite = is_finite(x);
     const DecimalValue v = finite ? decimal_value(x) : DecimalValue{};
-    if (finite && shows_fixed(v)) return six_decimals_field(v).chars;
+    if (finite && shown_in_fixed_point(v)) return six_decimals_field(v).chars;
     char field[16];
     std::memset(field, ' ', sizeof field);
     if (finite) {
@@ -198,7 +191,7 @@ std::size_t write_free_format_real(float x, char* end) {
         return text.size();
     }
     const DecimalValue v = decimal_value(x);
-    if (shows_fixed(v)) {
+    if (shown_in_fixed_point(v)) {
         return write_fixed_six_decimals(v, end);
     }
     return write_exponent(v, end);

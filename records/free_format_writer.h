@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "records/decimal_rendering.h"
 #include "records/text_channel.h"
 
 namespace sotra {

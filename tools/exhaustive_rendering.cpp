@@ -16,7 +16,6 @@
 // positive and the negative pattern are checked against them. At the end of
 // every run the walk's value is compared with the slow string method, so an
 // error in the walk itself cannot go unnoticed.
-#include "records/decimal_rendering.h"
 #include "tests/support/exact_decimal.h"
 
 #include <algorithm>

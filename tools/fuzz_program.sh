@@ -14,7 +14,7 @@ out=${2:-$here/build-afl}
 mkdir -p "$out"
 command -v afl-clang-fast++ > /dev/null || { echo "fuzz_program: AFL++ is needed (apt-get install -y afl++)" >&2; exit 2; }
 
-sources=$(ls "$here"/calc/*.cpp "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp |
+sources=$(ls "$here"/calc/*.cpp "$here"/decimal/*.cpp "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp |
     grep -v -e '/calc/main.cpp$' -e '/platform/posix_process.cpp$')
 # shellcheck disable=SC2086
 AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1 afl-clang-fast++ -std=c++20 -O1 -g -ffp-contract=off -fno-fast-math \

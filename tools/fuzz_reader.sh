@@ -16,7 +16,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 2
 fi
 
-sources=$(ls "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp)
+sources=$(ls "$here"/decimal/*.cpp "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp)
 # shellcheck disable=SC2086
 clang++ -std=c++20 -O1 -g -ffp-contract=off -fno-fast-math \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

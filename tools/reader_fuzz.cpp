@@ -21,8 +21,8 @@
 
 #include "records/free_format_list.h"
 #include "records/free_format_reader.h"
-#include "records/memory_records.h"
 #include "records/text_channel.h"
+#include "tests/support/memory_records.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #endif
 
 #include "records/free_format_list.h"
-#include "records/memory_records.h"
 #include "records/open_channel.h"
 #include "platform/os.h"
+#include "tests/support/memory_records.h"
 #include "tests/support/pipe.h"
 #include "tests/support/temp_dir.h"
 

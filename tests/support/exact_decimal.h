@@ -23,7 +23,9 @@
 // first 7 digits rounded at the 8th.
 #pragma once
 
-#include "records/decimal_rendering.h"
+#include "decimal/fixed_form.h"
+#include "decimal/non_finite_text.h"
+#include "tests/support/decimal_strings.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "records/free_format_list.h"
-#include "records/memory_records.h"
 #include "records/number_conversion.h"
+#include "tests/support/memory_records.h"
 #include "tools/differential/reader_texts.h"
 
 namespace sotra::differential {

@@ -1,8 +1,8 @@
 // The 128-bit path to the first 18 digits against the 384-bit expansion it
 // stands in for, and the renderings at the places where the two hand over
 // or where the rounding gains a digit.
-#include "records/fast_leading_digits.h"
-#include "records/leading_digits.h"
+#include "decimal/fast_leading_digits.h"
+#include "decimal/wide_leading_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "records/decimal_rendering.h"
 #include "records/free_format_writer.h"
+#include "tests/support/decimal_strings.h"
 
 namespace sotra {
 namespace {

@@ -1,14 +1,16 @@
 // Table tests of the decimal rendering of single-precision reals: the exact
 // digits of a value, the rounding to the digits shown, the fixed-point and
 // exponent forms and the code texts of infinities and NaNs.
-#include "records/decimal_rendering.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "decimal/fixed_form.h"
+#include "decimal/non_finite_text.h"
+#include "tests/support/decimal_strings.h"
 
 namespace sotra {
 namespace {

@@ -4,7 +4,6 @@
 // boundaries and patterns found by search whose 18th digit is 5. The same
 // method, walked over all 2^32 patterns, is tools/exhaustive_rendering; the
 // walk itself is checked here against the slow string method.
-#include "records/decimal_rendering.h"
 #include "tests/support/exact_decimal.h"
 
 #include <gtest/gtest.h>

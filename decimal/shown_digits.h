@@ -1,13 +1,20 @@
-// Shared by the renderers: the digits a value shows once rounded, handed out
-// by place and 0 past the last, and the number of digits a value shows.
+// ShownDigits, shared by the fixed-point and the exponent form: the digits a
+// value shows once rounded, handed out by place and 0 past the last, and the
+// number of digits a value shows.
+//
+// The rounding is done twice on purpose: decimal_value rounds the exact
+// value half up to 17 digits, and ShownDigits rounds those 17 half up again
+// to the digits shown, so that a tie goes away from zero (0.0625 with 3
+// decimals shows .063). Every digit beyond the 7th significant one is 0.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "records/decimal_rendering.h"
-#include "records/eight_digits.h"
+#include "decimal/decimal_value.h"
+#include "decimal/eight_digits.h"
+#include "decimal/round_digits.h"
 
 namespace sotra {
 

@@ -1,11 +1,11 @@
-// render_exponent: the exponent form d.ddddddE+dd of a finite
+// write_exponent: the exponent form d.ddddddE+dd of a finite
 // single-precision value, 7 significant digits.
-#include "records/decimal_rendering.h"
-#include "records/digit_source.h"
+#include "decimal/exponent_form.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "decimal/shown_digits.h"
 
 namespace sotra {
 
@@ -42,12 +42,6 @@ std::size_t write_exponent(const DecimalValue& v, char* end) {
         *--p = '-';
     }
     return static_cast<std::size_t>(end - p);
-}
-
-std::string render_exponent(float value) {
-    char text[kExponentTextCapacity];
-    const std::size_t length = write_exponent(decimal_value(value), text + kExponentTextCapacity);
-    return std::string(text + kExponentTextCapacity - length, length);
 }
 
 }  // namespace sotra

@@ -2,7 +2,7 @@
 // included, against apply_rounding on the digit string real_digits gives,
 // trailing zeros dropped: the renderers take the first, the rule is stated
 // for the second.
-#include "records/decimal_rendering.h"
+#include "decimal/round_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "decimal/decimal_value.h"
+#include "tests/support/decimal_strings.h"
 
 namespace sotra {
 namespace {

@@ -1,19 +1,21 @@
-// render_fixed: the fixed-point form of a finite single-precision value with
-// a given number of decimals and at most 7 significant digits.
-#include "records/decimal_rendering.h"
-#include "records/digit_source.h"
-#include "records/fixed_six_decimals.h"
+// write_fixed and render_fixed: the fixed-point form of a finite
+// single-precision value with a given number of decimals and at most 7
+// significant digits.
+#include "decimal/fixed_form.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "decimal/fixed_six_decimals.h"
+#include "decimal/shown_digits.h"
+
 namespace sotra {
 
 std::size_t write_fixed(const DecimalValue& v, int decimals, char* end) {
     // The common case, a free-format real: six decimals, 1 <= |value| < 10^7.
-    if (decimals == 6 && !v.zero() && v.exponent >= 1 && v.exponent <= 7) {
+    if (decimals == 6 && shown_in_fixed_point(v)) {
         return write_fixed_six_decimals(v, end);
     }
 

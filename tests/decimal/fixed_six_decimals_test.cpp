@@ -1,7 +1,7 @@
 // write_fixed_six_decimals, the six-decimal form of values from 1 up to
 // 10^7, at the edges of its range, where write_fixed hands over to its
 // general place-by-place writing, and in how it writes into a field.
-#include "records/fixed_six_decimals.h"
+#include "decimal/fixed_six_decimals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/decimal_rendering.h"
+#include "decimal/fixed_form.h"
 
 namespace sotra {
 namespace {

@@ -1,34 +1,24 @@
 // real_digits: the sign, significant decimal digits and decimal exponent of
 // the exact value of a single-precision real as a digit string, or the code
 // text of an infinity or NaN. The digits are those of decimal_value
-// (records/decimal_value.h), written out.
-#include "records/decimal_rendering.h"
+// (decimal/decimal_value.h), written out. apply_rounding: round_digits on
+// such a digit string. render_exponent: write_exponent into a string.
+#include "tests/support/decimal_strings.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
-#include "records/eight_digits.h"
+#include "decimal/decimal_value.h"
+#include "decimal/eight_digits.h"
+#include "decimal/exponent_form.h"
+#include "decimal/float_bits.h"
+#include "decimal/non_finite_text.h"
+#include "decimal/round_digits.h"
 
 namespace sotra {
 namespace {
-
-// ---- Non-finite values ------------------------------------------------------
-
-constexpr std::uint32_t kExponentMask = 0x7F80'0000;
-constexpr std::uint32_t kFractionMask = 0x007F'FFFF;
-constexpr std::uint32_t kQuietBit = 0x0040'0000;
-constexpr std::uint32_t kIndefinite = 0xFFC0'0000;
-
-// The code text of an infinity or NaN; its sign plays no part.
-std::string_view non_finite_text(std::uint32_t bits) {
-    const std::uint32_t fraction = bits & kFractionMask;
-    if (fraction == 0) return "1#INF";
-    if (bits == kIndefinite) return "1#IND";
-    if ((fraction & kQuietBit) != 0) return "1#QNAN";
-    return "1#SNAN";
-}
 
 // ---- Writing the 17 digits ----------------------------------------------------
 
@@ -78,7 +68,7 @@ RealDigits real_digits(float value) {
     // 1. Infinity or NaN.
     if ((bits & kExponentMask) == kExponentMask) {
         r.finite = false;
-        r.text = non_finite_text(bits);
+        r.text = non_finite_text(value);
         return r;
     }
 
@@ -94,6 +84,42 @@ RealDigits real_digits(float value) {
     r.exponent = v.exponent;
     r.digits.shorten(write_seventeen_digits(v.digits, r.digits.overwrite(kKeptDigits)));
     return r;
+}
+
+bool apply_rounding(RealDigits& r, int n) {
+    DigitString& digits = r.digits;
+    const int length = static_cast<int>(digits.size());
+    std::uint64_t number = 0;
+    for (int i = 0; i < length; ++i) number = number * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+
+    const RoundedDigits rounded = round_digits(number, length, n);
+    if (rounded.count == length && !rounded.gained) {
+        return false;  // nothing beyond the digits kept
+    }
+
+    // The digits left, leading zeros kept.
+    std::uint64_t rest = rounded.digits;
+    char* const out = digits.overwrite(static_cast<std::size_t>(rounded.count));
+    for (int i = rounded.count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+
+    // A negative value that keeps no digit other than 0 loses its sign; a
+    // gained digit moves the exponent, except when no digit was kept.
+    if (r.negative && rounded.digits == 0) {
+        r.negative = false;
+    }
+    if (rounded.gained && n > 0) {
+        ++r.exponent;
+    }
+    return rounded.gained;
+}
+
+std::string render_exponent(float value) {
+    char text[kExponentTextCapacity];
+    const std::size_t length = write_exponent(decimal_value(value), text + kExponentTextCapacity);
+    return std::string(text + kExponentTextCapacity - length, length);
 }
 
 }  // namespace sotra

@@ -17,29 +17,57 @@
 #include <cstdint>
 #include <optional>
 
-#include "records/leading_digits.h"
+#include "decimal/leading_digits.h"
+#include "decimal/powers_of_ten.h"
 
 namespace sotra {
+
+// fast_leading_digits answers for every value of at least 2^kFastMinPower
+// (about 1.42 x 10^-14), and for no smaller one.
+constexpr int kFastMinPower = -46;
+
 namespace fast_leading_digits_detail {
 
 using uint128 = unsigned __int128;
 
 constexpr int kMaxPowerOfTen = 31;  // m x 10^31 < 2^24 x 2^103 = 2^127
 
-constexpr std::array<uint128, kMaxPowerOfTen + 1> make_powers_of_ten() {
-    std::array<uint128, kMaxPowerOfTen + 1> powers{};
-    powers[0] = 1;
-    for (int k = 1; k <= kMaxPowerOfTen; ++k) powers[k] = powers[k - 1] * 10;
-    return powers;
-}
-
-inline constexpr std::array<uint128, kMaxPowerOfTen + 1> kPowersOfTen = make_powers_of_ten();
+inline constexpr std::array<uint128, kMaxPowerOfTen + 1> kPowersOfTen = powers_of_ten<uint128, kMaxPowerOfTen + 1>();
 
 constexpr std::uint64_t kEighteenDigits = 1'000'000'000'000'000'000;  // 10^18
 
 // floor(L log10 2) for -149 <= L <= 127: 78913 / 2^18 is log10 2 closely
 // enough that no L in that range falls on the wrong side of an integer.
 inline constexpr int floor_log10_of_power_of_two(int L) { return (L * 78913) >> 18; }
+
+// The binary orders of magnitude of finite nonzero floats: from the smallest
+// denormal, 2^-149, to the largest value, below 2^128.
+constexpr int kMinBinaryOrder = -149;
+constexpr int kMaxBinaryOrder = 127;
+
+// Whether 10^g <= 2^L, on integers alone. 10^g = 5^g x 2^g, so this is
+// 5^g <= 2^(L - g); each power stands on the side where its exponent is not
+// negative. Over the orders above neither side reaches 2^106.
+constexpr bool power_of_ten_at_most(int g, int L) {
+    uint128 left = 1;
+    uint128 right = 1;
+    for (int k = 0; k < g; ++k) left *= 5;
+    for (int k = 0; k < -g; ++k) right *= 5;
+    for (int k = 0; k < L - g; ++k) right *= 2;
+    for (int k = 0; k < g - L; ++k) left *= 2;
+    return left <= right;
+}
+
+// The approximation checked against the exact comparison for every order:
+// 10^g <= 2^L < 10^(g+1).
+constexpr bool floor_log10_holds_for_every_order() {
+    for (int L = kMinBinaryOrder; L <= kMaxBinaryOrder; ++L) {
+        const int g = floor_log10_of_power_of_two(L);
+        if (!power_of_ten_at_most(g, L) || power_of_ten_at_most(g + 1, L)) return false;
+    }
+    return true;
+}
+static_assert(floor_log10_holds_for_every_order());
 
 }  // namespace fast_leading_digits_detail
 

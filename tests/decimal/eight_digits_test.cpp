@@ -1,7 +1,7 @@
 // write_eight_digits works on the two groups of four side by side in one
 // word: each group is run through all its 10^4 values with the other held
 // at values that would show a carry or a borrow between the lanes.
-#include "records/eight_digits.h"
+#include "decimal/eight_digits.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // m x 5^k and only the decimal exponent moves. Either integer fits in a
 // fixed 384-bit number held as twelve 32-bit limbs, and is written in
 // decimal nine digits at a time.
-#include "records/leading_digits.h"
+#include "decimal/wide_leading_digits.h"
 
 #include <array>
 #include <bit>

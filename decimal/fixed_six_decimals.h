@@ -1,11 +1,12 @@
 // six_decimals_field and write_fixed_six_decimals: the fixed-point form with
 // six decimals of a value from 1 up to 10^7, the form a free-format real
-// takes, without going through the digits place by place.
+// takes, without going through the digits place by place; and
+// shown_in_fixed_point, which tells those values.
 //
 // A value of 1 <= |x| < 10^7 has `a` = 1..7 digits before the point, so all
 // 7 digits it shows are significant: the text is those 7 digits d1..d7 with
 // the point after d_a and a - 1 zeros after d7. The digits are worked out
-// once, as the byte values of one word (records/eight_digits.h), and the
+// once, as the byte values of one word (decimal/eight_digits.h), and the
 // text, right-justified in 16 characters, is two words made of that word
 // moved by whole bytes: the first holds the blanks, the sign and the integer
 // digits but the last; the second the last integer digit, the point and the
@@ -22,8 +23,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "records/decimal_rendering.h"
-#include "records/eight_digits.h"
+#include "decimal/decimal_value.h"
+#include "decimal/eight_digits.h"
 
 namespace sotra {
 namespace fixed_six_decimals_detail {
@@ -71,6 +72,11 @@ inline void store_word(std::uint64_t word, char* at) { std::memcpy(at, &word, si
 
 }  // namespace fixed_six_decimals_detail
 
+// Whether a finite value, as decimal_value took it apart, lies in
+// 1 <= |x| < 10^7: the values a free-format real shows in fixed point with
+// six decimals, and the only ones the functions below take.
+inline bool shown_in_fixed_point(const DecimalValue& v) { return !v.zero() && v.exponent >= 1 && v.exponent <= 7; }
+
 // Sixteen characters as two words, each holding eight in memory order.
 struct SixteenChars {
     std::uint64_t first = 0;
@@ -83,9 +89,9 @@ struct SixDecimalField {
     std::size_t length = 0;
 };
 
-// The fixed-point text with six decimals of a nonzero value with
-// 1 <= v.exponent <= 7, as write_fixed writes it: 8 to 16 characters, 16
-// only for the sign of a value rounded up to 10^7.
+// The fixed-point text with six decimals of a value shown_in_fixed_point,
+// as write_fixed writes it: 8 to 16 characters, 16 only for the sign of a
+// value rounded up to 10^7.
 inline SixDecimalField six_decimals_field(const DecimalValue& v) {
     using namespace fixed_six_decimals_detail;
     // 1. The 17 digits rounded half up to 7. A rounding that gains a digit

@@ -5,21 +5,23 @@
 // A finite float is m x 2^e with an integer m < 2^24. Its first 18
 // significant digits come from 128-bit arithmetic for every value from about
 // 1.4 x 10^-14 up, and from the complete decimal expansion below that
-// (records/leading_digits.h); both give the digits of the exact value.
+// (decimal/leading_digits.h); both give the digits of the exact value.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <optional>
 
-#include "records/fast_leading_digits.h"
-#include "records/leading_digits.h"
+#include "decimal/fast_leading_digits.h"
+#include "decimal/float_bits.h"
+#include "decimal/leading_digits.h"
+#include "decimal/wide_leading_digits.h"
 
 namespace sotra {
 
-// A finite value taken apart as real_digits takes it, its digits held as
-// one number: the 17 digits rounded from the exact value, trailing zeros
-// kept, so 10^16 <= digits < 10^17, or 0 for a zero of either sign.
+// A finite value taken apart, its digits held as one number: the exact
+// magnitude rounded half up to 17 digits, trailing zeros kept, so
+// 10^16 <= digits < 10^17, or 0 for a zero of either sign.
 struct DecimalValue {
     bool negative = false;  // false for a zero of either sign
     std::uint64_t digits = 0;
@@ -30,9 +32,6 @@ struct DecimalValue {
 
 namespace decimal_value_detail {
 
-constexpr std::uint32_t kSignBit = 0x8000'0000;
-constexpr std::uint32_t kExponentMask = 0x7F80'0000;
-constexpr std::uint32_t kFractionMask = 0x007F'FFFF;
 constexpr std::uint64_t kSeventeenDigits = 100'000'000'000'000'000;  // 10^17
 
 }  // namespace decimal_value_detail
