@@ -1,5 +1,6 @@
 #include "calc/calculation_run.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -40,17 +41,16 @@ constexpr std::string_view kPlotterCommand = "wgnuplot sotra.gnp -";
 constexpr std::string_view kScriptCommandName = "sotra.gnp";
 constexpr std::string_view kClosingMessage = " Resultados en SOTRA.DAT";
 
-// The run's state; every numeric variable starts at zero, so a value the
-// dialogue leaves unanswered is zero.
-float t_start = 0.0f;
-float t_step = 0.0f;
-float t_end = 0.0f;
-float atoms_per_formula_unit = 0.0f;
-float modes_factor = 0.0f;
-float mean_theta = 0.0f;
-float temperature = 0.0f;
-float cv_over_r = 0.0f;
-DebyeTemperatureTable table;
+// The data file's name is read as one fixed-width field; the field's width
+// is the format's.
+constexpr std::string_view kDataFileNameFormat = "(A30)";
+constexpr std::size_t field_width_of(std::string_view format) {
+    std::size_t width = 0;
+    for (const char c : format.substr(2, format.size() - 3)) width = width * 10 + static_cast<std::size_t>(c - '0');
+    return width;
+}
+static_assert(kDataFileNameFormat.starts_with("(A") && kDataFileNameFormat.ends_with(")"));
+constexpr std::size_t kDataFileNameLength = field_width_of(kDataFileNameFormat);
 
 void write_text(std::int32_t channel, std::string_view text) {
     const FreeFormatItem item = FreeFormatItem::of_text(text);
@@ -63,7 +63,7 @@ void read_console(std::span<float* const> destinations) {
 
 // One point to the results file and then the plot script: the record is
 // laid out once and the same bytes go to both.
-void write_point(std::span<TextChannel* const> files) {
+void write_point(std::span<TextChannel* const> files, float temperature, float cv_over_r) {
     const FreeFormatItem items[] = {FreeFormatItem::of_real(temperature), FreeFormatItem::of_real(cv_over_r)};
     write_free_format(files, items);
 }
@@ -71,6 +71,19 @@ void write_point(std::span<TextChannel* const> files) {
 }  // namespace
 
 void calculation_run() {
+    // The run's state. Every numeric variable starts at zero, so a value the
+    // dialogue leaves unanswered is zero. The run never returns (it ends with
+    // the stop), so the table lives as long as the process.
+    float t_start = 0.0f;
+    float t_step = 0.0f;
+    float t_end = 0.0f;
+    float atoms_per_formula_unit = 0.0f;
+    float modes_factor = 0.0f;
+    float mean_theta = 0.0f;
+    float temperature = 0.0f;
+    float cv_over_r = 0.0f;
+    DebyeTemperatureTable table{};
+
     // 1.-5. The dialogue.
     write_text(kConsoleOutputChannel, kSweepPrompt);
     float* const sweep[] = {&t_start, &t_step, &t_end};
@@ -87,8 +100,8 @@ void calculation_run() {
     // 7. A theta of 0 or less varies with T: load the table.
     if (!(table.debye_temperatures[0] > 0.0f)) {
         write_text(kConsoleOutputChannel, kDataFilePrompt);
-        char data_file_name[30];
-        read_formatted(*reading_channel(kConsoleInputChannel), "(A30)", std::span(data_file_name));
+        char data_file_name[kDataFileNameLength];
+        read_formatted(*reading_channel(kConsoleInputChannel), kDataFileNameFormat, std::span(data_file_name));
         mean_theta = load_debye_temperatures(table, std::string_view(data_file_name, sizeof data_file_name));
     }
 
@@ -126,7 +139,7 @@ void calculation_run() {
         } else {
             cv_over_r = 0.0f;
         }
-        write_point(point_files);
+        write_point(point_files, temperature, cv_over_r);
         const double next = static_cast<double>(temperature) + static_cast<double>(t_step);
         const float previous = temperature;
         temperature = static_cast<float>(next);
