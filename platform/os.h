@@ -29,6 +29,11 @@ enum class OsError {
     other,             // anything else the platform reports
 };
 
+// Makes a write to a pipe whose reader has gone fail with an error, as any
+// other failed write does, instead of ending the process. Called once at
+// start-up; a child process starts with the platform's usual behaviour.
+void fail_writes_to_broken_pipes();
+
 // True when the handle is an interactive character device (a terminal).
 bool is_interactive(Handle handle);
 

@@ -1,6 +1,7 @@
 #include "platform/os.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,12 @@ int access_flags(Access access) {
 Handle standard_input() { return STDIN_FILENO; }
 Handle standard_output() { return STDOUT_FILENO; }
 Handle standard_error() { return STDERR_FILENO; }
+
+void fail_writes_to_broken_pipes() {
+    // Without this the first write after the reader has gone would end the
+    // process by signal, before any file buffered so far is written.
+    ::signal(SIGPIPE, SIG_IGN);
+}
 
 bool is_interactive(Handle handle) { return ::isatty(descriptor(handle)) == 1; }
 

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -17,10 +18,21 @@ constexpr const char* kShell = "/bin/sh";
 
 int run_interpreter(const char* command_text) {
     const char* const argv[] = {kShell, "-c", command_text, nullptr};
+    // The program ignores SIGPIPE (its writes report a reader gone as an
+    // error); the shell and what it runs get the default back, so that a
+    // plotter behaves as it does anywhere else.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0) return -1;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
     pid_t child = 0;
-    if (::posix_spawn(&child, kShell, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        return -1;
-    }
+    const bool spawned = ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+                         ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0 &&
+                         ::posix_spawn(&child, kShell, nullptr, &attributes, const_cast<char* const*>(argv),
+                                       environ) == 0;
+    ::posix_spawnattr_destroy(&attributes);
+    if (!spawned) return -1;
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return -1;

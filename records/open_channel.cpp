@@ -28,14 +28,16 @@ FailureCause open_cause(os::OsError error) {
     }
 }
 
-// One line typed at the console, read through the console channel so that
-// nothing it has already read ahead is lost. It is not a read statement:
-// the line the prompt left open is not ended first.
+// One line typed at the console, of which the first 258 characters are
+// kept, read through the console channel so that nothing it has already
+// read ahead is lost. It is not a read statement: the line the prompt left
+// open is not ended first, and a terminal's 130-character limit for the
+// records of read statements does not apply.
 std::string read_console_answer() {
     TextChannel& console = console_input();
     std::string answer;
     for (;;) {
-        const int c = next_char(console);
+        const int c = next_answer_char(console);
         if (c == kEndOfFile) report_failure(FailureCause::end_of_file, StatementKind::read, console.name);
         if (c == kReadFailure) report_failure(read_failure_cause(), StatementKind::read, console.name);
         if (c < 0) break;
@@ -93,7 +95,7 @@ bool open_device(std::int32_t number, const std::string& name, const Device& dev
 void write_prompt(std::int32_t number) {
     const std::string prompt =
         "File name missing or blank - please enter file name\r\nUNIT " + std::to_string(number) + "? ";
-    (void)os::write_all(os::standard_output(), prompt.data(), prompt.size());
+    write_to_console(prompt);
 }
 
 std::string blank_name_answer(std::int32_t number) {
@@ -101,7 +103,7 @@ std::string blank_name_answer(std::int32_t number) {
         std::string name(trimmed_name(arguments[next_argument++]));
         if (!name.empty()) return name;
     } else if (console_output().line_open) {
-        (void)os::write_all(os::standard_output(), "\r\n", 2);
+        write_to_console("\r\n");
     }
     std::string name;
     while (name.empty()) {

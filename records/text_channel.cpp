@@ -210,12 +210,14 @@ void write_console_record(TextChannel& channel, std::string_view text) {
     const char control = text.empty() ? ' ' : text.front();
     std::string bytes(carriage_control(control, channel.line_open));
     if (!text.empty()) bytes.append(text.substr(1));
-    channel.line_open = true;
-    channel.line_closed_by_close = false;
     if (const os::OsError error = os::write_all(channel.handle, bytes.data(), bytes.size());
         error != os::OsError::none) {
         report_write_failure(channel, error);
     }
+    // Only a record that was written leaves a line open: after a failed
+    // write the exit sequence owes the console no line end for it.
+    channel.line_open = true;
+    channel.line_closed_by_close = false;
 }
 
 // Takes the next buffered byte into the record: LF ends the record (true),
@@ -228,29 +230,38 @@ bool take_record_byte(TextChannel& channel, bool& after_cr) {
     return false;
 }
 
+// How much of a line typed at a terminal is taken: a read statement's
+// record, at most 130 characters, or an answer read whole however long.
+enum class TerminalLine { record, whole };
+
 // Fetches the next line typed at a terminal, which delivers one line per
-// read; a line longer than the 132-byte buffer comes in pieces, and the
-// first piece is already too long.
-int fetch_terminal_line(TextChannel& channel) {
+// read; a line longer than the 132-byte buffer comes in pieces. For a
+// record the first piece is already too long; a whole line is read on
+// piece by piece.
+int fetch_terminal_line(TextChannel& channel, TerminalLine taken) {
     channel.record.clear();
-    if (channel.buffer_pos == channel.buffer_fill) {
-        channel.buffer_fill = 0;
-        channel.buffer_pos = 0;
-        std::size_t got = 0;
-        const os::OsError error = os::read_some(channel.input_handle, channel.buffer.data(), kConsoleBufferSize, got);
-        if (error != os::OsError::none) return read_failure();
+    for (bool first_piece = true;; first_piece = false) {
+        std::size_t got = channel.buffer_fill - channel.buffer_pos;
         if (got == 0) {
-            channel.at_end = true;
-            return kEndOfFile;
+            channel.buffer_fill = 0;
+            channel.buffer_pos = 0;
+            const os::OsError error =
+                os::read_some(channel.input_handle, channel.buffer.data(), kConsoleBufferSize, got);
+            if (error != os::OsError::none) return read_failure();
+            if (got == 0 && first_piece) {
+                channel.at_end = true;
+                return kEndOfFile;
+            }
+            channel.buffer_fill = got;
         }
-        channel.buffer_fill = got;
+        // The line ends at its LF, or where the read ended (Ctrl-D typed
+        // mid-line); only a piece that filled the buffer goes on.
+        bool after_cr = false;
+        bool ended = false;
+        while (channel.buffer_pos < channel.buffer_fill && !ended) ended = take_record_byte(channel, after_cr);
+        if (ended || got < kConsoleBufferSize || taken == TerminalLine::record) break;
     }
-    // The line ends at its LF, or where the read ended (Ctrl-D typed
-    // mid-line).
-    bool after_cr = false;
-    while (channel.buffer_pos < channel.buffer_fill && !take_record_byte(channel, after_cr)) {
-    }
-    if (channel.record.size() > kInteractiveLineLimit) {
+    if (taken == TerminalLine::record && channel.record.size() > kInteractiveLineLimit) {
         last_read_failure = FailureCause::line_too_long;
         return kReadFailure;
     }
@@ -261,6 +272,16 @@ int fetch_terminal_line(TextChannel& channel) {
     channel.record_pos = 0;
     channel.record_current = true;
     return 0;
+}
+
+int next_char_of(TextChannel& channel, TerminalLine taken) {
+    if (!channel.record_current && channel.at_end) return kEndOfFile;
+    if (streamed(channel)) return next_streamed_char(channel);
+    if (!channel.record_current) {
+        if (const int fetched = fetch_terminal_line(channel, taken); fetched != 0) return fetched;
+    }
+    if (channel.record_pos >= channel.record.size()) return kEndOfRecord;
+    return static_cast<unsigned char>(channel.record[channel.record_pos++]);
 }
 
 void close_open_channel(TextChannel& channel) {
@@ -296,6 +317,7 @@ void init_console(TextChannel& channel, os::Handle input, os::Handle output) {
 }  // namespace
 
 void set_up_console_channels() {
+    os::fail_writes_to_broken_pipes();
     const os::Handle in = os::standard_input();
     const os::Handle out = os::standard_output();
     shared_console = os::is_interactive(in) && os::is_interactive(out);
@@ -351,15 +373,9 @@ void write_any_record(TextChannel& channel, std::string_view text) {
     }
 }
 
-int next_char(TextChannel& channel) {
-    if (!channel.record_current && channel.at_end) return kEndOfFile;
-    if (streamed(channel)) return next_streamed_char(channel);
-    if (!channel.record_current) {
-        if (const int fetched = fetch_terminal_line(channel); fetched != 0) return fetched;
-    }
-    if (channel.record_pos >= channel.record.size()) return kEndOfRecord;
-    return static_cast<unsigned char>(channel.record[channel.record_pos++]);
-}
+int next_char(TextChannel& channel) { return next_char_of(channel, TerminalLine::record); }
+
+int next_answer_char(TextChannel& channel) { return next_char_of(channel, TerminalLine::whole); }
 
 FailureCause read_failure_cause() { return last_read_failure; }
 
@@ -371,12 +387,17 @@ void next_record(TextChannel& channel) {
     }
 }
 
+void write_to_console(std::string_view bytes) {
+    if (const os::OsError error = os::write_all(console_out.handle, bytes.data(), bytes.size());
+        error != os::OsError::none) {
+        report_write_failure(console_out, error);
+    }
+}
+
 void begin_read(TextChannel& channel) {
     if (channel.style == ChannelStyle::console) {
         if (shared_console && &channel == &console_out && channel.line_open && !channel.line_closed_by_close) {
-            if (const os::OsError error = os::write_all(channel.handle, "\r\n", 2); error != os::OsError::none) {
-                report_write_failure(channel, error);
-            }
+            write_to_console("\r\n");
         }
         return;
     }

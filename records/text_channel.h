@@ -65,7 +65,8 @@ struct TextChannel {
 };
 
 // The console channels. With standard input and standard output both
-// terminals they are one shared channel; otherwise two.
+// terminals they are one shared channel; otherwise two. From here on a
+// write to a pipe whose reader has gone fails like any other write.
 void set_up_console_channels();
 TextChannel& console_input();
 TextChannel& console_output();
@@ -109,9 +110,20 @@ constexpr int kReadFailure = -3;
 int next_char(TextChannel& channel);
 FailureCause read_failure_cause();
 
+// The same for a line of console input that no read statement takes (the
+// answer to the question for a missing file name): a line typed at a
+// terminal is taken whole, however long, instead of failing beyond 130
+// characters.
+int next_answer_char(TextChannel& channel);
+
 // Drops what is left of the current record (clearing line_open on the
 // shared console); the next record is fetched when a character is needed.
 void next_record(TextChannel& channel);
+
+// Bytes straight to the console's standard output, outside any record and
+// without carriage control; a failure is reported as a failed console
+// write.
+void write_to_console(std::string_view bytes);
 
 // Called when a read statement starts and ends on the channel: the shared
 // console gets its line end before the answer is typed, a file channel

@@ -360,9 +360,9 @@ protected:
         EXPECT_EQ(r.err, diagnostic(statement, call.target, number_and_message));
 
         // The console: what was written before, and the line end that the
-        // exit sequence owes the line the last record left open.
-        const bool line_open = (call.kind == "write" && call.target == "stdout") ||
-                               happened_before(moment.done, Step::console_record, "stdout");
+        // exit sequence owes the line the last record written left open. A
+        // console record whose write fails leaves no line open.
+        const bool line_open = happened_before(moment.done, Step::console_record, "stdout");
         EXPECT_EQ(r.out, fault_free_.out.substr(0, written_before(index, "stdout")) + (line_open ? "\r\n" : ""));
 
         // Each output file: as it was before the run if not opened yet, or

@@ -178,6 +178,11 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
     make_pipe(in);
     make_pipe(out);
     make_pipe(err);
+    // A pipe whose reader is gone before the program starts: the child's
+    // copy of the read end closes at exec.
+    const std::optional<std::string>& leave_after = options.stdout_reader_leaves_after;
+    if (leave_after && leave_after->empty()) close_if_open(out[0]);
+    if (options.stderr_without_reader) close_if_open(err[0]);
 
     IgnoreSigpipe ignore_sigpipe;
     const pid_t child = ::fork();
@@ -214,15 +219,19 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
     int to_child = in[1];
     int from_out = out[0];
     int from_err = err[0];
-    set_nonblocking(to_child);
-    set_nonblocking(from_out);
-    set_nonblocking(from_err);
+    for (const int fd : {to_child, from_out, from_err}) {
+        if (fd >= 0) set_nonblocking(fd);
+    }
 
     E2eRun result;
+    std::string feed(input);
     std::size_t fed = 0;
-    if (input.empty()) close_if_open(to_child);
+    // Input held back until the reader of standard output has left.
+    bool held_back = leave_after && !leave_after->empty() && !options.input_after_reader_leaves.empty();
+    if (leave_after && leave_after->empty()) feed += options.input_after_reader_leaves;
+    if (feed.empty() && !held_back) close_if_open(to_child);
     const auto deadline = std::chrono::steady_clock::now() + kSafetyNet;
-    while (from_out >= 0 || from_err >= 0) {
+    while (from_out >= 0 || from_err >= 0 || to_child >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.timed_out = true;
@@ -233,7 +242,7 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
         nfds_t count = 0;
         int* owners[3];
         for (int* fd : {&to_child, &from_out, &from_err}) {
-            if (*fd < 0) continue;
+            if (*fd < 0 || (fd == &to_child && fed == feed.size())) continue;
             fds[count].fd = *fd;
             fds[count].events = fd == &to_child ? POLLOUT : POLLIN;
             fds[count].revents = 0;
@@ -248,9 +257,11 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
             if (fds[i].revents == 0) continue;
             int& fd = *owners[i];
             if (&fd == &to_child) {
-                const ssize_t done = ::write(fd, input.data() + fed, input.size() - fed);
+                const ssize_t done = ::write(fd, feed.data() + fed, feed.size() - fed);
                 if (done > 0) fed += static_cast<std::size_t>(done);
-                if ((done < 0 && errno != EAGAIN && errno != EINTR) || fed == input.size()) close_if_open(fd);
+                if ((done < 0 && errno != EAGAIN && errno != EINTR) || (fed == feed.size() && !held_back)) {
+                    close_if_open(fd);
+                }
                 continue;
             }
             char chunk[4096];
@@ -259,6 +270,13 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
                 (&fd == &from_out ? result.out : result.err).append(chunk, static_cast<std::size_t>(got));
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 close_if_open(fd);
+            }
+            if (&fd == &from_out && fd >= 0 && leave_after && result.out.find(*leave_after) != std::string::npos) {
+                close_if_open(fd);
+                dir.write_file(kReaderGoneFile, "");
+                feed += options.input_after_reader_leaves;
+                held_back = false;
+                if (fed == feed.size()) close_if_open(to_child);
             }
         }
     }
@@ -387,10 +405,12 @@ E2eDirectory::E2eDirectory() : path_(testing_support::make_temp_directory("sotra
 }
 
 E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOptions& options) {
-    if (options.unprivileged || options.no_child_processes) {
+    if (options.unprivileged || options.no_child_processes || options.stdout_reader_leaves_after ||
+        options.stderr_without_reader) {
         // Callers skip these runs on Windows: there is no other user id to
-        // take and no limit on the number of processes.
-        throw std::invalid_argument("unprivileged or process-limited runs cannot be made on Windows");
+        // take and no limit on the number of processes; the pipe cases
+        // are made where readers can leave them at a chosen moment.
+        throw std::invalid_argument("unprivileged, process-limited or pipe-leaving runs are POSIX only");
     }
     const std::string executable = options.executable.empty() ? kExecutable : full_path(options.executable.c_str());
     const std::string system32 = system_path(::GetSystemDirectoryA);

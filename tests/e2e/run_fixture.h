@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,20 @@ struct E2eRunOptions {
     std::string executable;
     // Further environment entries ("NAME=value") besides PATH.
     std::vector<std::string> environment;
+    // (POSIX only.) The reader of standard output leaves: once what it has
+    // read holds this text, it closes its end of the pipe, creates the file
+    // kReaderGoneFile in the directory, and feeds input_after_reader_leaves.
+    // An empty text: there is no reader from the start. Unset: standard
+    // output is read to its end.
+    std::optional<std::string> stdout_reader_leaves_after;
+    std::string input_after_reader_leaves;
+    // (POSIX only.) Standard error is a pipe that nobody reads: its reader
+    // has gone before the program starts.
+    bool stderr_without_reader = false;
 };
+
+// The file a leaving reader of standard output creates once it has gone.
+inline constexpr std::string_view kReaderGoneFile = "stdout_reader_gone";
 
 struct E2eRun {
     bool timed_out = false;          // killed by the safety net
