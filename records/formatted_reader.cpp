@@ -28,8 +28,13 @@ IoStatus read_formatted(TextChannel& channel, std::string_view format_text, std:
     // the read still takes a record, and meets end of file, like any other.
     for (bool first = true; first || skip > 0 || filled < take; first = false) {
         const int c = next_char(channel);
-        if (c == kEndOfFile) report_failure(FailureCause::end_of_file, StatementKind::read, channel.name);
-        if (c == kReadFailure) report_failure(read_failure_cause(), StatementKind::read, channel.name);
+        if (c == kEndOfFile || c == kReadFailure) {
+            // The statement ends here: on the shared console that clears
+            // the open line, as it does for a free-format read.
+            const FailureCause cause = c == kEndOfFile ? FailureCause::end_of_file : read_failure_cause();
+            end_read(channel);
+            report_failure(cause, StatementKind::read, channel.name);
+        }
         if (c < 0) break;  // a short record: the field stops here
         if (skip > 0) {
             --skip;

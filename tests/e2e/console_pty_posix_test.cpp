@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ostream>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -231,6 +232,7 @@ const std::string kFirstPromptAndReadStart = std::string(kSweepPromptShown) + "\
 std::string second_prompts_and_read_start() {
     return std::string(kAtomsPromptShown) + "\r\n" + std::string(kVariablePromptShown) + "\r\n";
 }
+const std::string kDataFilePromptAndReadStart = " Fichero de datos de THETA(T)\r\n";
 const std::string kAfterSecondAnswers =
     "ITLE TOP \"Th Debye:   345.000K\""
     "\r\nITLE BOTTOM \"T(K)\""
@@ -268,18 +270,66 @@ protected:
         expect_typical_files();
     }
 
-    // The first answer line ends the run with `diagnostic`.
-    void run_failing_first_answer(std::string_view keys, const std::string& diagnostic) {
+    // The first answer line, typed as `keys` and echoed as `echo`, ends the
+    // run with `diagnostic`. The read that failed ended the console line:
+    // nothing follows the echo.
+    void run_failing_first_answer(std::string_view keys, std::string_view echo, const std::string& diagnostic) {
         ASSERT_TRUE(session_.wait_for(kFirstPromptAndReadStart));
         session_.type(keys);
 
+        expect_failed_after(kFirstPromptAndReadStart + std::string(echo), diagnostic);
+    }
+
+    // The same for the line that names the data file.
+    void run_failing_data_file_name(std::string_view keys, std::string_view echo, const std::string& diagnostic) {
+        std::string expected = kFirstPromptAndReadStart;
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type("10 10 30\n");
+        expected += "10 10 30\n" + second_prompts_and_read_start();
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type("2 0\n");
+        expected += "2 0\n" + kDataFilePromptAndReadStart;
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type(keys);
+
+        expect_failed_after(expected + std::string(echo), diagnostic);
+    }
+
+    void expect_failed_after(const std::string& transcript, const std::string& diagnostic) {
         const int status = session_.finish();
 
         EXPECT_EQ(status, 1) << (session_.timed_out() ? "timed out" : "");
         EXPECT_EQ(session_.err(), diagnostic);
-        EXPECT_EQ(session_.transcript().substr(0, kFirstPromptAndReadStart.size()), kFirstPromptAndReadStart);
+        EXPECT_EQ(session_.transcript(), transcript)
+            << "received: " << printable(session_.transcript()) << "\nexpected: " << printable(transcript);
         EXPECT_FALSE(dir_.exists("SOTRA.DAT"));
         EXPECT_FALSE(dir_.exists("SOTRA.GNP"));
+    }
+
+    // The dialogue with a blank data file name, the name then typed at
+    // "UNIT 10? ": the run reads the file of that name.
+    void run_with_name_asked_for(const std::string& name) {
+        std::string expected = kFirstPromptAndReadStart;
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type("10 10 30\n");
+        expected += "10 10 30\n" + second_prompts_and_read_start();
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type("2 0\n");
+        expected += "2 0\n" + kDataFilePromptAndReadStart;
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type("\n");
+        expected += "\nFile name missing or blank - please enter file name\r\nUNIT 10? ";
+        ASSERT_TRUE(session_.wait_for(expected));
+        session_.type(name + "\n");
+        expected += name + "\nITLE TOP \"Th Debye(media):   300.000K\""
+                           "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
+
+        const int status = session_.finish();
+
+        EXPECT_EQ(session_.transcript(), expected)
+            << "received: " << printable(session_.transcript()) << "\nexpected: " << printable(expected);
+        EXPECT_EQ(status, 0) << "stderr: " << printable(session_.err());
+        EXPECT_TRUE(dir_.exists("SOTRA.DAT"));
     }
 
     PtySession session_;
@@ -310,53 +360,59 @@ TEST_F(ConsoleOnPty, AnswerOf130CharactersIsRead) {
 TEST_F(ConsoleOnPty, BlankDataFileNameIsAskedOnTheTerminal) {
     dir_.write_file("data.txt", "100 200\n300 400\n");
     START_OR_SKIP();
-    std::string expected = kFirstPromptAndReadStart;
-    ASSERT_TRUE(session_.wait_for(expected));
-    session_.type("10 10 30\n");
-    expected += "10 10 30\n" + second_prompts_and_read_start();
-    ASSERT_TRUE(session_.wait_for(expected));
-    session_.type("2 0\n");
-    expected += "2 0\n Fichero de datos de THETA(T)\r\n";
-    ASSERT_TRUE(session_.wait_for(expected));
-    session_.type("\n");
-    expected += "\nFile name missing or blank - please enter file name\r\nUNIT 10? ";
-    ASSERT_TRUE(session_.wait_for(expected));
-    session_.type("data.txt\n");
-    expected += "data.txt\nITLE TOP \"Th Debye(media):   300.000K\""
-                "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
-
-    const int status = session_.finish();
-
-    EXPECT_EQ(session_.transcript(), expected)
-        << "received: " << printable(session_.transcript()) << "\nexpected: " << printable(expected);
-    EXPECT_EQ(status, 0) << "stderr: " << printable(session_.err());
-    EXPECT_TRUE(dir_.exists("SOTRA.DAT"));
+    run_with_name_asked_for("data.txt");
 }
 
-TEST_F(ConsoleOnPty, AnswerOf131CharactersIsRefused) {
+// That answer is no read statement: the 130-character limit of answer
+// lines does not hold for it, and a name longer than the 132-byte buffer
+// is read whole.
+TEST_F(ConsoleOnPty, NameAskedForMayBeLongerThanAnAnswerLine) {
+    const std::string name = std::string(136, 'd') + ".txt";
+    dir_.write_file(name, "100 200\n300 400\n");
     START_OR_SKIP();
-    const std::string line = "10 10 30" + std::string(123, ' ');
-    run_failing_first_answer(line + "\n",
-                             "\r\nrun-time error F6012: READ(CON)\r\n- console line longer than 130 characters\r\n");
+    run_with_name_asked_for(name);
 }
 
-// A line longer than the 132-byte buffer reaches the program in pieces;
-// the first piece is already too long.
-TEST_F(ConsoleOnPty, AnswerLongerThanTheBufferIsRefused) {
+constexpr const char* kLineTooLong = "\r\nrun-time error F6012: READ(CON)\r\n- console line longer than 130 characters\r\n";
+constexpr const char* kEndOfFile = "\r\nrun-time error F6011: READ(CON)\r\n- end of file\r\n";
+
+// An answer line the terminal reads that ends the run. The console line
+// the read opened ends with the echo of what was typed, whichever read
+// fails: the free-format numbers or the data file's name.
+struct FailingLine {
+    const char* name;
+    std::string keys;
+    std::string echo;
+    const char* diagnostic;
+};
+
+void PrintTo(const FailingLine& c, std::ostream* os) { *os << c.name; }
+
+const FailingLine kFailingLines[] = {
+    {"Of131Characters", "10 10 30" + std::string(123, ' ') + "\n", "10 10 30" + std::string(123, ' ') + "\n",
+     kLineTooLong},
+    // A line longer than the 132-byte buffer reaches the program in
+    // pieces; the first piece is already too long.
+    {"LongerThanTheBuffer", "10 10 30" + std::string(992, ' ') + "\n", "10 10 30" + std::string(992, ' ') + "\n",
+     kLineTooLong},
+    {"CtrlZLine", "\x1A\n", "^Z\n", kEndOfFile},
+    {"CtrlDOnEmptyLine", "\x04", "", kEndOfFile},
+};
+
+class FailingAnswerOnPty : public ConsoleOnPty, public ::testing::WithParamInterface<FailingLine> {};
+
+TEST_P(FailingAnswerOnPty, FirstAnswerEndsTheRun) {
     START_OR_SKIP();
-    run_failing_first_answer("10 10 30" + std::string(992, ' ') + "\n",
-                             "\r\nrun-time error F6012: READ(CON)\r\n- console line longer than 130 characters\r\n");
+    run_failing_first_answer(GetParam().keys, GetParam().echo, GetParam().diagnostic);
 }
 
-TEST_F(ConsoleOnPty, CtrlZLineIsEndOfFile) {
+TEST_P(FailingAnswerOnPty, DataFileNameEndsTheRun) {
     START_OR_SKIP();
-    run_failing_first_answer("\x1A\n", "\r\nrun-time error F6011: READ(CON)\r\n- end of file\r\n");
+    run_failing_data_file_name(GetParam().keys, GetParam().echo, GetParam().diagnostic);
 }
 
-TEST_F(ConsoleOnPty, CtrlDOnEmptyLineIsEndOfFile) {
-    START_OR_SKIP();
-    run_failing_first_answer("\x04", "\r\nrun-time error F6011: READ(CON)\r\n- end of file\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(Lines, FailingAnswerOnPty, ::testing::ValuesIn(kFailingLines),
+                         [](const ::testing::TestParamInfo<FailingLine>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sotra
