@@ -45,14 +45,10 @@ float load_debye_temperatures(DebyeTemperatureTable& table, std::string_view dat
                                full ? &scratch[1] : &table.debye_temperatures[slot]};
         const IoStatus status = read_free_format(channel, pair, true, true);
         if (status == kIoEndOfFile) break;
-        if (status == kIoOk && full) {
-            report_failure(FailureCause::too_many_pairs, StatementKind::read, channel.name);
-            break;
-        }
+        if (status == kIoOk && full) report_failure(FailureCause::too_many_pairs, StatementKind::read, channel.name);
+        // A failing read consumes nothing; retrying it would never end.
         if (status == io_error(FailureCause::read_failed)) {
-            // A failing read consumes nothing; retrying it would never end.
             report_failure(FailureCause::read_failed, StatementKind::read, channel.name);
-            break;
         }
         if (status > 0) continue;
         sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(table.debye_temperatures[slot]));

@@ -36,8 +36,6 @@ void float_trap_handler(os::FloatTrap trap) {
     }
     const std::string message = std::string("floating-point error: ") + entry->name;
     report_failure(entry->number, message, StatementKind::math);
-    // Only reached when the exit sequence was already running. Execution
-    // cannot resume after a trap, so the platform ends the process.
 }
 
 }  // namespace sotra

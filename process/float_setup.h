@@ -13,7 +13,7 @@ void set_up_floating_point();
 
 // Reports the trap: M6101 "invalid", 6102 "denormal", 6103 "divide by zero",
 // 6104 "overflow", 6105 "underflow", 6106 "inexact", 6110 "stack overflow",
-// each as "floating-point error: " and the name. Does not return.
-void float_trap_handler(os::FloatTrap trap);
+// each as "floating-point error: " and the name.
+[[noreturn]] void float_trap_handler(os::FloatTrap trap);
 
 }  // namespace sotra

@@ -17,13 +17,14 @@ enum class StatementKind { open, close, read, write, math, none };
 
 // Writes the diagnostic, byte for byte:
 //   CR LF "run-time error " class number statement-text [file ")" CR LF ["- "]] message CR LF
-// and ends the process through end_process(1). Returns only when the exit
-// sequence is already running; that sequence then stops closing channels.
-void report_failure(std::int32_t number, std::string_view message, StatementKind kind,
-                    std::string_view file_name = {});
+// and ends the process through end_process(1): with status 1 after the
+// exit sequence, or at once, with the sequence's status, when the failure
+// comes while the sequence runs.
+[[noreturn]] void report_failure(std::int32_t number, std::string_view message, StatementKind kind,
+                                 std::string_view file_name = {});
 
 // The same for one of the F-class causes of the table.
-void report_failure(FailureCause cause, StatementKind kind, std::string_view file_name = {});
+[[noreturn]] void report_failure(FailureCause cause, StatementKind kind, std::string_view file_name = {});
 
 // The bytes report_failure writes, for the same arguments.
 std::string diagnostic_text(std::int32_t number, std::string_view message, StatementKind kind,

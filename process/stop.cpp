@@ -1,14 +1,15 @@
 #include "process/stop.h"
 
+#include <string>
+
 #include "platform/os.h"
-#include "records/text_channel.h"
 
 namespace sotra {
 namespace {
 
-bool running = false;
-bool interrupted = false;
-int ending_status = 0;
+ChannelHooks channels;
+// Set once the exit sequence has begun: the status it ends the process with.
+std::optional<int> ending_with;
 
 void write_to_standard_output(std::string_view bytes) {
     // Where standard output goes is the user's choice; a failure to write
@@ -18,10 +19,12 @@ void write_to_standard_output(std::string_view bytes) {
 
 }  // namespace
 
+void register_channel_hooks(const ChannelHooks& hooks) { channels = hooks; }
+
 void stop_run(std::optional<std::string_view> message) {
     // 1. End the open console line; the line stays marked open, so the exit
     //    sequence ends the message's line with one more CR LF.
-    if (console_output().line_open) write_to_standard_output("\r\n");
+    if (channels.console_line_open != nullptr && channels.console_line_open()) write_to_standard_output("\r\n");
     // 2./3. The message itself, not a record: its first character is shown.
     if (message) {
         std::string_view text = *message;
@@ -34,22 +37,13 @@ void stop_run(std::optional<std::string_view> message) {
     }
     // 4.
     end_process(0);
-    os::exit_process(0);  // not reached: end_process runs the sequence here
 }
 
 void end_process(int status) {
-    if (running) {
-        interrupted = true;
-        return;
-    }
-    running = true;
-    ending_status = status;
-    close_all_channels();
-    os::exit_process(ending_status);
+    if (ending_with) os::exit_process(*ending_with);
+    ending_with = status;
+    if (channels.close_all != nullptr) channels.close_all();
+    os::exit_process(status);
 }
-
-bool exit_sequence_running() { return running; }
-
-bool exit_sequence_interrupted() { return interrupted; }
 
 }  // namespace sotra

@@ -34,7 +34,6 @@ IoStatus read_free_format(TextChannel& channel, std::span<float* const> destinat
     if (outcome.status == kIoEndOfFile && (handle_errors || handle_end_of_file)) return outcome.status;
     if (outcome.status > 0 && handle_errors) return outcome.status;
     report_failure(outcome.cause, StatementKind::read, channel.name);
-    return outcome.status;  // only while the exit sequence runs
 }
 
 }  // namespace sotra

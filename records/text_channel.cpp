@@ -137,28 +137,25 @@ void skip_rest_of_record(TextChannel& channel) {
     }
 }
 
-// Writes the buffered output of a file channel; false after a failure.
-bool flush_buffer(TextChannel& channel) {
-    if (channel.buffer_fill == 0) return true;
+// Writes the buffered output of a file channel. The buffer is emptied
+// before a failure is reported, so that the exit sequence the report
+// starts does not write the same bytes again.
+void flush_buffer(TextChannel& channel) {
+    if (channel.buffer_fill == 0) return;
     const os::OsError error = os::write_all(channel.handle, channel.buffer.data(), channel.buffer_fill);
     channel.file_position += static_cast<std::int64_t>(channel.buffer_fill);
     channel.buffer_fill = 0;
-    if (error != os::OsError::none) {
-        report_write_failure(channel, error);
-        return false;
-    }
-    return true;
+    if (error != os::OsError::none) report_write_failure(channel, error);
 }
 
 // The first write after the open or after reading cuts the file at the
 // position of the record about to be written.
-bool enter_write_mode(TextChannel& channel) {
+void enter_write_mode(TextChannel& channel) {
     // A record partly read is read to its end first: the cut comes after it.
     skip_rest_of_record(channel);
     const std::int64_t position = channel.file_position + static_cast<std::int64_t>(channel.buffer_pos);
     if (const os::OsError error = os::truncate_at(channel.handle, position); error != os::OsError::none) {
         report_write_failure(channel, error);
-        return false;
     }
     channel.file_position = position;
     channel.buffer_fill = 0;
@@ -166,7 +163,6 @@ bool enter_write_mode(TextChannel& channel) {
     forget_record(channel);
     channel.at_end = false;
     channel.writing = true;
-    return true;
 }
 
 void append_to_file(TextChannel& channel, std::string_view bytes) {
@@ -176,12 +172,12 @@ void append_to_file(TextChannel& channel, std::string_view bytes) {
         std::memcpy(channel.buffer.data() + channel.buffer_fill, bytes.data(), n);
         channel.buffer_fill += n;
         bytes.remove_prefix(n);
-        if (channel.buffer_fill == kFileBufferSize && !flush_buffer(channel)) return;
+        if (channel.buffer_fill == kFileBufferSize) flush_buffer(channel);
     }
 }
 
 void write_file_record(TextChannel& channel, std::string_view text) {
-    if (!channel.writing && !enter_write_mode(channel)) return;
+    if (!channel.writing) enter_write_mode(channel);
     // A record that fits in the block with its line end is copied in whole
     // (write_record in the header does that for a file already written).
     if (text.size() + 2 < kFileBufferSize - channel.buffer_fill) {
@@ -286,9 +282,7 @@ int next_char_of(TextChannel& channel, TerminalLine taken) {
 
 void close_open_channel(TextChannel& channel) {
     if (channel.reaches_console) return;  // the console channels stay
-    if (channel.style == ChannelStyle::file && channel.writing && !flush_buffer(channel)) {
-        // The failure was reported; the exit sequence may still be closing.
-    }
+    if (channel.style == ChannelStyle::file && channel.writing) flush_buffer(channel);
     if (channel.style == ChannelStyle::console && channel.line_open) {
         (void)os::write_all(channel.handle, "\r\n", 2);
         channel.line_open = false;
@@ -314,10 +308,18 @@ void init_console(TextChannel& channel, os::Handle input, os::Handle output) {
     channel.interactive = input >= 0 && os::is_interactive(input);
 }
 
+// Tells the stop and the exit sequence how to reach the channels: done at
+// start-up, and again with every channel opened, so that a channel is
+// closed at the end of the process however it was opened.
+void register_with_exit_sequence() {
+    register_channel_hooks({[] { return console_out.line_open; }, close_all_channels});
+}
+
 }  // namespace
 
 void set_up_console_channels() {
     os::fail_writes_to_broken_pipes();
+    register_with_exit_sequence();
     const os::Handle in = os::standard_input();
     const os::Handle out = os::standard_output();
     shared_console = os::is_interactive(in) && os::is_interactive(out);
@@ -356,6 +358,7 @@ TextChannel* writing_channel(std::int32_t number) {
 }
 
 TextChannel* add_file_channel(TextChannel&& channel) {
+    register_with_exit_sequence();
     for (auto& slot : detail::file_channels) {
         if (!slot) {
             slot = std::make_unique<TextChannel>(std::move(channel));
@@ -427,13 +430,11 @@ void close_channel(std::int32_t number) {
 
 void close_all_channels() {
     for (auto& slot : detail::file_channels) {
-        if (exit_sequence_interrupted()) return;
         if (slot) {
             close_open_channel(*slot);
             slot.reset();
         }
     }
-    if (exit_sequence_interrupted()) return;
     if (console_out.line_open) (void)os::write_all(console_out.handle, "\r\n", 2);
 }
 

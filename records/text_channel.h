@@ -66,7 +66,8 @@ struct TextChannel {
 
 // The console channels. With standard input and standard output both
 // terminals they are one shared channel; otherwise two. From here on a
-// write to a pipe whose reader has gone fails like any other write.
+// write to a pipe whose reader has gone fails like any other write, and
+// the exit sequence closes the channels.
 void set_up_console_channels();
 TextChannel& console_input();
 TextChannel& console_output();
@@ -138,7 +139,8 @@ void end_read(TextChannel& channel);
 void close_channel(std::int32_t number);
 
 // The end-of-process close: every open channel in table order, then the
-// console line end if one is owed. Stops early if a failure is reported.
+// console line end if one is owed. A failure reported meanwhile ends the
+// process at once.
 void close_all_channels();
 
 // Forgets every channel without closing anything (for tests of the table).
