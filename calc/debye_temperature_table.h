@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "process/failure_causes.h"
+
 namespace sotra {
 
-constexpr std::int32_t kTableCapacity = 5000;
+constexpr std::int32_t kTableCapacity = kDataPairLimit;
 
 // Slots are numbered 1 to count; slot k is index k - 1.
 struct DebyeTemperatureTable {

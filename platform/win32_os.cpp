@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/fault_injection.h"
 
 namespace sotra::os {
@@ -40,9 +41,7 @@ OsError from_error(DWORD error) {
 OsError last_error() { return from_error(::GetLastError()); }
 
 bool is_dos_device_base(std::string base) {
-    for (char& c : base) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : base) c = ascii_upper(c);
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
     return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
            base[3] >= '1' && base[3] <= '9';

@@ -33,12 +33,67 @@ constexpr FailureCauseEntry kFailureCauses[] = {
 
 const std::size_t kFailureCauseCount = sizeof kFailureCauses / sizeof kFailureCauses[0];
 
+namespace {
+
+// Whether `message` holds `limit` in decimal as a word of its own.
+constexpr bool names_limit(std::string_view message, std::size_t limit) {
+    char digits[20] = {};
+    std::size_t length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + limit % 10);
+        limit /= 10;
+    } while (limit > 0);
+    for (std::size_t i = 0; i < length / 2; ++i) {
+        const char c = digits[i];
+        digits[i] = digits[length - 1 - i];
+        digits[length - 1 - i] = c;
+    }
+    const std::string_view number(digits, length);
+    for (std::size_t at = message.find(number); at != std::string_view::npos; at = message.find(number, at + 1)) {
+        const bool starts = at == 0 || message[at - 1] == ' ';
+        const bool ends = at + length == message.size() || message[at + length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+constexpr std::string_view message_of(FailureCause cause) {
+    return kFailureCauses[static_cast<std::size_t>(cause)].message;
+}
+
+static_assert(names_limit(message_of(FailureCause::line_too_long), kTerminalLineLimit));
+static_assert(names_limit(message_of(FailureCause::value_too_long), kValueTextLimit));
+static_assert(names_limit(message_of(FailureCause::too_many_pairs), static_cast<std::size_t>(kDataPairLimit)));
+
+}  // namespace
+
 std::int32_t failure_number(FailureCause cause) {
     return kFailureCauses[static_cast<std::size_t>(cause)].number;
 }
 
 std::string_view failure_message(FailureCause cause) {
     return kFailureCauses[static_cast<std::size_t>(cause)].message;
+}
+
+namespace {
+
+constexpr MathFailureEntry kMathFailures[] = {
+    {os::FloatTrap::invalid, 6101, "invalid"},
+    {os::FloatTrap::denormal, 6102, "denormal"},
+    {os::FloatTrap::divide_by_zero, 6103, "divide by zero"},
+    {os::FloatTrap::overflow, 6104, "overflow"},
+    {os::FloatTrap::underflow, 6105, "underflow"},
+    {os::FloatTrap::inexact, 6106, "inexact"},
+    {os::FloatTrap::stack_fault, 6110, "stack overflow"},
+};
+
+}  // namespace
+
+const MathFailureEntry& math_failure(os::FloatTrap trap) {
+    for (const MathFailureEntry& entry : kMathFailures) {
+        if (entry.trap == trap) return entry;
+    }
+    return kMathFailures[0];
 }
 
 }  // namespace sotra

@@ -1,11 +1,21 @@
-// The causes of the failures that end the program with an F-class
-// diagnostic: each has a fixed number from 6000 on and a short message.
+// The causes of the failures that end the program with a diagnostic: the
+// F-class causes, each with a fixed number from 6000 on and a short
+// message, and the M-class floating-point traps, from 6100 on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/float_traps.h"
+
 namespace sotra {
+
+// The limits that diagnostics name. Their messages spell the numbers out,
+// and a check at compile time keeps each message's number its limit's.
+inline constexpr std::size_t kTerminalLineLimit = 130;  // characters of an answer line typed at a terminal
+inline constexpr std::size_t kValueTextLimit = 260;     // characters of one value of a free-format record
+inline constexpr std::int32_t kDataPairLimit = 5000;    // temperature pairs in a data file
 
 enum class FailureCause {
     // Channels: opening, writing, reading.
@@ -50,5 +60,17 @@ extern const std::size_t kFailureCauseCount;
 
 std::int32_t failure_number(FailureCause cause);
 std::string_view failure_message(FailureCause cause);
+
+// A floating-point trap's diagnostic: its number, and its name, which the
+// message gives after "floating-point error: ".
+struct MathFailureEntry {
+    os::FloatTrap trap;
+    std::int32_t number;
+    std::string_view name;
+};
+
+// The trap's entry; a trap the platform cannot name is an invalid
+// operation, the most general of the three that are enabled.
+const MathFailureEntry& math_failure(os::FloatTrap trap);
 
 }  // namespace sotra

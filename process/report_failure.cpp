@@ -54,4 +54,25 @@ void report_failure(FailureCause cause, StatementKind kind, std::string_view fil
     report_failure(failure_number(cause), failure_message(cause), kind, file_name);
 }
 
+FailureCause failure_cause_of(os::OsError error, StatementKind kind) {
+    switch (error) {
+        case os::OsError::no_space: return FailureCause::no_space;
+        case os::OsError::access_refused: return FailureCause::access_refused;
+        default: break;
+    }
+    if (kind == StatementKind::write) return FailureCause::write_failed;
+    if (kind == StatementKind::close) return FailureCause::close_failed;
+    switch (error) {
+        case os::OsError::not_found: return FailureCause::path_not_found;
+        case os::OsError::already_exists: return FailureCause::file_appeared;
+        case os::OsError::invalid_name: return FailureCause::invalid_name;
+        case os::OsError::too_many_files: return FailureCause::too_many_open_files;
+        default: return FailureCause::access_refused;
+    }
+}
+
+void report_failure(os::OsError error, StatementKind kind, std::string_view file_name) {
+    report_failure(failure_cause_of(error, kind), kind, file_name);
+}
+
 }  // namespace sotra

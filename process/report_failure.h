@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os.h"
 #include "process/failure_causes.h"
 
 namespace sotra {
@@ -25,6 +26,15 @@ enum class StatementKind { open, close, read, write, math, none };
 
 // The same for one of the F-class causes of the table.
 [[noreturn]] void report_failure(FailureCause cause, StatementKind kind, std::string_view file_name = {});
+
+// The same for a platform call that failed in a statement of that kind.
+// An open tells apart every cause the platform gives (anything else is
+// refused access); a write or a close tells apart only a full device and
+// refused access from its own failure.
+[[noreturn]] void report_failure(os::OsError error, StatementKind kind, std::string_view file_name);
+
+// The cause report_failure gives such a failure.
+FailureCause failure_cause_of(os::OsError error, StatementKind kind);
 
 // The bytes report_failure writes, for the same arguments.
 std::string diagnostic_text(std::int32_t number, std::string_view message, StatementKind kind,

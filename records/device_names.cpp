@@ -1,5 +1,7 @@
 #include "records/device_names.h"
 
+#include "platform/ascii_case.h"
+
 namespace sotra {
 namespace {
 
@@ -20,12 +22,10 @@ constexpr DeviceName kDevices[] = {
     {"LPT4", DeviceKind::port, "LPT4"},
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (os::ascii_upper(a[i]) != os::ascii_upper(b[i])) return false;
     }
     return true;
 }

@@ -31,7 +31,7 @@ IoStatus read_formatted(TextChannel& channel, std::string_view format_text, std:
         if (c == kEndOfFile || c == kReadFailure) {
             // The statement ends here: on the shared console that clears
             // the open line, as it does for a free-format read.
-            const FailureCause cause = c == kEndOfFile ? FailureCause::end_of_file : read_failure_cause();
+            const FailureCause cause = c == kEndOfFile ? FailureCause::end_of_file : channel.read_failure;
             end_read(channel);
             report_failure(cause, StatementKind::read, channel.name);
         }

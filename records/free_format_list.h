@@ -19,8 +19,8 @@
 #include "process/failure_causes.h"
 #include "records/io_status.h"
 #include "records/number_conversion.h"
+#include "records/record_chars.h"
 #include "records/repeat_count.h"
-#include "records/text_channel.h"
 
 namespace sotra {
 
@@ -32,9 +32,6 @@ struct ListOutcome {
 };
 
 namespace free_format {
-
-// The characters kept of one value; a longer plain value is an error.
-constexpr std::size_t kValueTextLimit = 260;
 
 enum class Separator { blank, comma, slash, other };
 enum class ValueKind { plain, quoted, parenthesised };

@@ -11,7 +11,7 @@ struct ChannelSource {
     TextChannel& channel;
     int next_char() { return sotra::next_char(channel); }
     void next_record() { sotra::next_record(channel); }
-    FailureCause failure_cause() const { return read_failure_cause(); }
+    FailureCause failure_cause() const { return channel.read_failure; }
 };
 
 }  // namespace

@@ -16,18 +16,6 @@ constexpr std::size_t kAnswerLimit = 258;
 std::vector<std::string> arguments;
 std::size_t next_argument = 0;
 
-FailureCause open_cause(os::OsError error) {
-    switch (error) {
-        case os::OsError::not_found: return FailureCause::path_not_found;
-        case os::OsError::access_refused: return FailureCause::access_refused;
-        case os::OsError::already_exists: return FailureCause::file_appeared;
-        case os::OsError::invalid_name: return FailureCause::invalid_name;
-        case os::OsError::too_many_files: return FailureCause::too_many_open_files;
-        case os::OsError::no_space: return FailureCause::no_space;
-        default: return FailureCause::access_refused;
-    }
-}
-
 // One line typed at the console, of which the first 258 characters are
 // kept, read through the console channel so that nothing it has already
 // read ahead is lost. It is not a read statement: the line the prompt left
@@ -39,7 +27,7 @@ std::string read_console_answer() {
     for (;;) {
         const int c = next_answer_char(console);
         if (c == kEndOfFile) report_failure(FailureCause::end_of_file, StatementKind::read, console.name);
-        if (c == kReadFailure) report_failure(read_failure_cause(), StatementKind::read, console.name);
+        if (c == kReadFailure) report_failure(console.read_failure, StatementKind::read, console.name);
         if (c < 0) break;
         if (answer.size() < kAnswerLimit) answer.push_back(static_cast<char>(c));
     }
@@ -79,7 +67,7 @@ bool open_device(std::int32_t number, const std::string& name, const Device& dev
             if (path == nullptr) return false;
             if (const os::OsError error = os::open_existing(path, os::Access::read_write, channel.handle);
                 error != os::OsError::none) {
-                report_failure(open_cause(error), StatementKind::open, name);
+                report_failure(error, StatementKind::open, name);
             }
             channel.input_handle = channel.handle;
             break;
@@ -154,7 +142,7 @@ void open_channel(std::int32_t number, std::string_view name_field) {
         }
         if (error == os::OsError::already_exists) break;  // a race, not an access problem
     }
-    if (error != os::OsError::none) report_failure(open_cause(error), StatementKind::open, name);
+    if (error != os::OsError::none) report_failure(error, StatementKind::open, name);
     (void)os::file_identity(channel.handle, channel.identity);
 
     // 2. The same file open on another number is a failure; on this number

@@ -1,6 +1,7 @@
 #include "records/text_channel.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "process/report_failure.h"
@@ -8,43 +9,22 @@
 
 namespace sotra {
 
-namespace detail {
-std::array<std::unique_ptr<TextChannel>, kMaxFileChannels> file_channels;
-}
-
 namespace {
 
+// The open file channels, in table order; an empty slot is a free one.
+std::array<std::unique_ptr<TextChannel>, kMaxFileChannels> file_channels;
 TextChannel console_in;
 TextChannel console_out;
 bool shared_console = false;
-FailureCause last_read_failure = FailureCause::read_failed;
 
 constexpr char kCtrlZ = 26;
-constexpr std::size_t kInteractiveLineLimit = 130;
-
-FailureCause write_cause(os::OsError error) {
-    switch (error) {
-        case os::OsError::no_space: return FailureCause::no_space;
-        case os::OsError::access_refused: return FailureCause::access_refused;
-        default: return FailureCause::write_failed;
-    }
-}
 
 void report_write_failure(const TextChannel& channel, os::OsError error) {
-    report_failure(write_cause(error), StatementKind::write, channel.name);
+    report_failure(error, StatementKind::write, channel.name);
 }
 
-// A close that fails may have lost output the system still held (a full
-// disk or a quota met only then, a network file system): it is reported.
-void report_close_failure(const TextChannel& channel, os::OsError error) {
-    const FailureCause cause = error == os::OsError::no_space         ? FailureCause::no_space
-                               : error == os::OsError::access_refused ? FailureCause::access_refused
-                                                                      : FailureCause::close_failed;
-    report_failure(cause, StatementKind::close, channel.name);
-}
-
-int read_failure() {
-    last_read_failure = FailureCause::read_failed;
+int read_failure(TextChannel& channel, FailureCause cause = FailureCause::read_failed) {
+    channel.read_failure = cause;
     return kReadFailure;
 }
 
@@ -73,7 +53,7 @@ int take_input_byte(TextChannel& channel) {
     if (channel.buffer_pos == channel.buffer_fill) {
         if (channel.read_failure_pending) {
             channel.read_failure_pending = false;
-            return read_failure();
+            return read_failure(channel);
         }
         const bool console = channel.style == ChannelStyle::console;
         if (!console) channel.file_position += static_cast<std::int64_t>(channel.buffer_fill);
@@ -84,7 +64,7 @@ int take_input_byte(TextChannel& channel) {
         const os::OsError error =
             console ? os::read_some(channel.input_handle, channel.buffer.data(), kConsoleBufferSize, got)
                     : os::read_some(channel.handle, channel.buffer.data(), kFileBufferSize, got);
-        if (error != os::OsError::none) return read_failure();
+        if (error != os::OsError::none) return read_failure(channel);
         // A console block whose third byte from its end is Ctrl-Z (input
         // ending in Ctrl-Z CR LF) ends the input there; the bytes before it
         // in the block are still read.
@@ -178,14 +158,9 @@ void append_to_file(TextChannel& channel, std::string_view bytes) {
 
 void write_file_record(TextChannel& channel, std::string_view text) {
     if (!channel.writing) enter_write_mode(channel);
-    // A record that fits in the block with its line end is copied in whole
-    // (write_record in the header does that for a file already written).
-    if (text.size() + 2 < kFileBufferSize - channel.buffer_fill) {
-        char* end = channel.buffer.data() + channel.buffer_fill;
-        std::memcpy(end, text.data(), text.size());
-        end[text.size()] = '\r';
-        end[text.size() + 1] = '\n';
-        channel.buffer_fill += text.size() + 2;
+    // A record that fits in the block with its line end is copied in whole.
+    if (char* const record = claim_record_room(channel, text.size())) {
+        std::memcpy(record, text.data(), text.size());
         return;
     }
     append_to_file(channel, text);
@@ -243,7 +218,7 @@ int fetch_terminal_line(TextChannel& channel, TerminalLine taken) {
             channel.buffer_pos = 0;
             const os::OsError error =
                 os::read_some(channel.input_handle, channel.buffer.data(), kConsoleBufferSize, got);
-            if (error != os::OsError::none) return read_failure();
+            if (error != os::OsError::none) return read_failure(channel);
             if (got == 0 && first_piece) {
                 channel.at_end = true;
                 return kEndOfFile;
@@ -257,9 +232,8 @@ int fetch_terminal_line(TextChannel& channel, TerminalLine taken) {
         while (channel.buffer_pos < channel.buffer_fill && !ended) ended = take_record_byte(channel, after_cr);
         if (ended || got < kConsoleBufferSize || taken == TerminalLine::record) break;
     }
-    if (taken == TerminalLine::record && channel.record.size() > kInteractiveLineLimit) {
-        last_read_failure = FailureCause::line_too_long;
-        return kReadFailure;
+    if (taken == TerminalLine::record && channel.record.size() > kTerminalLineLimit) {
+        return read_failure(channel, FailureCause::line_too_long);
     }
     if (!channel.record.empty() && channel.record.back() == kCtrlZ) {
         channel.at_end = true;
@@ -290,10 +264,13 @@ void close_open_channel(TextChannel& channel) {
     }
     // The handle is gone once close is called, whatever it returns, so the
     // exit sequence that a failure starts does not close it again.
-    if (!channel.standard_handle && channel.handle >= 0) {
+    if (!channel.standard_handle && channel.handle != os::kNoHandle) {
         const os::Handle handle = std::exchange(channel.handle, os::kNoHandle);
         if (const os::OsError error = os::close_handle(handle); error != os::OsError::none) {
-            report_close_failure(channel, error);
+            // A close that fails may have lost output the system still
+            // held (a full disk or a quota met only then, a network file
+            // system): it is reported.
+            report_failure(error, StatementKind::close, channel.name);
         }
     }
 }
@@ -305,7 +282,7 @@ void init_console(TextChannel& channel, os::Handle input, os::Handle output) {
     channel.standard_handle = true;
     channel.input_handle = input;
     channel.handle = output;
-    channel.interactive = input >= 0 && os::is_interactive(input);
+    channel.interactive = input != os::kNoHandle && os::is_interactive(input);
 }
 
 // Tells the stop and the exit sequence how to reach the channels: done at
@@ -328,7 +305,7 @@ void set_up_console_channels() {
     } else {
         init_console(console_in, in, os::kNoHandle);
         console_in.number = kConsoleInputChannel;
-        init_console(console_out, -1, out);
+        init_console(console_out, os::kNoHandle, out);
     }
     console_out.number = kConsoleOutputChannel;
 }
@@ -337,8 +314,14 @@ TextChannel& console_input() { return shared_console ? console_out : console_in;
 TextChannel& console_output() { return console_out; }
 bool console_is_shared() { return shared_console; }
 
+void for_each_file_channel(const std::function<void(TextChannel&)>& f) {
+    for (const auto& channel : file_channels) {
+        if (channel) f(*channel);
+    }
+}
+
 TextChannel* find_file_channel(std::int32_t number) {
-    for (const auto& channel : detail::file_channels) {
+    for (const auto& channel : file_channels) {
         if (channel && channel->number == number) return channel.get();
     }
     return nullptr;
@@ -359,7 +342,7 @@ TextChannel* writing_channel(std::int32_t number) {
 
 TextChannel* add_file_channel(TextChannel&& channel) {
     register_with_exit_sequence();
-    for (auto& slot : detail::file_channels) {
+    for (auto& slot : file_channels) {
         if (!slot) {
             slot = std::make_unique<TextChannel>(std::move(channel));
             return slot.get();
@@ -379,8 +362,6 @@ void write_any_record(TextChannel& channel, std::string_view text) {
 int next_char(TextChannel& channel) { return next_char_of(channel, TerminalLine::record); }
 
 int next_answer_char(TextChannel& channel) { return next_char_of(channel, TerminalLine::whole); }
-
-FailureCause read_failure_cause() { return last_read_failure; }
 
 void next_record(TextChannel& channel) {
     if (streamed(channel)) skip_rest_of_record(channel);
@@ -419,7 +400,7 @@ void end_read(TextChannel& channel) {
 }
 
 void close_channel(std::int32_t number) {
-    for (auto& slot : detail::file_channels) {
+    for (auto& slot : file_channels) {
         if (slot && slot->number == number) {
             close_open_channel(*slot);
             slot.reset();
@@ -429,7 +410,7 @@ void close_channel(std::int32_t number) {
 }
 
 void close_all_channels() {
-    for (auto& slot : detail::file_channels) {
+    for (auto& slot : file_channels) {
         if (slot) {
             close_open_channel(*slot);
             slot.reset();
@@ -439,7 +420,7 @@ void close_all_channels() {
 }
 
 void reset_channels_for_testing() {
-    for (auto& slot : detail::file_channels) slot.reset();
+    for (auto& slot : file_channels) slot.reset();
     console_in = TextChannel{};
     console_out = TextChannel{};
     shared_console = false;

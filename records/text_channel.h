@@ -7,14 +7,15 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/os.h"
 #include "process/failure_causes.h"
+#include "records/record_chars.h"
 
 namespace sotra {
 
@@ -62,6 +63,7 @@ struct TextChannel {
     bool record_ended = false;          // its line end has been read
     bool record_data_ended = false;     // a CR ended its data
     bool read_failure_pending = false;  // a read failed while a record was dropped
+    FailureCause read_failure = FailureCause::read_failed;  // why the last kReadFailure came
 };
 
 // The console channels. With standard input and standard output both
@@ -85,8 +87,7 @@ TextChannel* find_file_channel(std::int32_t number);
 TextChannel* add_file_channel(TextChannel&& channel);
 
 // Calls f on every open file channel, in table order.
-template <typename F>
-void for_each_file_channel(F&& f);
+void for_each_file_channel(const std::function<void(TextChannel&)>& f);
 
 // One record, without a line end. A failure ends the program. A record
 // that fits, with its line end, in the block of a file already being
@@ -101,15 +102,10 @@ void write_any_record(TextChannel& channel, std::string_view text);
 // done with the channel. nullptr, and nothing done, otherwise.
 inline char* claim_record_room(TextChannel& channel, std::size_t length);
 
-// What next_char yields besides a byte value 0..255.
-constexpr int kEndOfRecord = -1;
-constexpr int kEndOfFile = -2;
-constexpr int kReadFailure = -3;
-
 // The next character of the current record, fetching a record first when
-// none is current. On kReadFailure, `read_failure_cause` tells why.
+// none is current: a byte 0..255 or one of the codes of record_chars.h. On
+// kReadFailure, the channel's read_failure tells why.
 int next_char(TextChannel& channel);
-FailureCause read_failure_cause();
 
 // The same for a line of console input that no read statement takes (the
 // answer to the question for a missing file name): a line typed at a
@@ -146,10 +142,6 @@ void close_all_channels();
 // Forgets every channel without closing anything (for tests of the table).
 void reset_channels_for_testing();
 
-namespace detail {
-extern std::array<std::unique_ptr<TextChannel>, kMaxFileChannels> file_channels;
-}
-
 inline char* claim_record_room(TextChannel& channel, std::size_t length) {
     if (channel.style != ChannelStyle::file || !channel.writing ||
         length + 2 >= kFileBufferSize - channel.buffer_fill) {
@@ -168,13 +160,6 @@ inline void write_record(TextChannel& channel, std::string_view text) {
         return;
     }
     write_any_record(channel, text);
-}
-
-template <typename F>
-void for_each_file_channel(F&& f) {
-    for (const auto& channel : detail::file_channels) {
-        if (channel) f(*channel);
-    }
 }
 
 }  // namespace sotra
