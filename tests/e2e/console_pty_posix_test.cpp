@@ -280,9 +280,10 @@ protected:
         expect_failed_after(kFirstPromptAndReadStart + std::string(echo), diagnostic);
     }
 
-    // The same for the line that names the data file.
-    void run_failing_data_file_name(std::string_view keys, std::string_view echo, const std::string& diagnostic) {
-        std::string expected = kFirstPromptAndReadStart;
+    // Answers the dialogue up to the question for the data file's name,
+    // theta 0; `expected` becomes the transcript so far.
+    void answer_up_to_data_file_name(std::string& expected) {
+        expected = kFirstPromptAndReadStart;
         ASSERT_TRUE(session_.wait_for(expected));
         session_.type("10 10 30\n");
         expected += "10 10 30\n" + second_prompts_and_read_start();
@@ -290,6 +291,12 @@ protected:
         session_.type("2 0\n");
         expected += "2 0\n" + kDataFilePromptAndReadStart;
         ASSERT_TRUE(session_.wait_for(expected));
+    }
+
+    // The same for the line that names the data file.
+    void run_failing_data_file_name(std::string_view keys, std::string_view echo, const std::string& diagnostic) {
+        std::string expected;
+        ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected));
         session_.type(keys);
 
         expect_failed_after(expected + std::string(echo), diagnostic);
@@ -309,14 +316,8 @@ protected:
     // The dialogue with a blank data file name, the name then typed at
     // "UNIT 10? ": the run reads the file of that name.
     void run_with_name_asked_for(const std::string& name) {
-        std::string expected = kFirstPromptAndReadStart;
-        ASSERT_TRUE(session_.wait_for(expected));
-        session_.type("10 10 30\n");
-        expected += "10 10 30\n" + second_prompts_and_read_start();
-        ASSERT_TRUE(session_.wait_for(expected));
-        session_.type("2 0\n");
-        expected += "2 0\n" + kDataFilePromptAndReadStart;
-        ASSERT_TRUE(session_.wait_for(expected));
+        std::string expected;
+        ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected));
         session_.type("\n");
         expected += "\nFile name missing or blank - please enter file name\r\nUNIT 10? ";
         ASSERT_TRUE(session_.wait_for(expected));
