@@ -1,5 +1,6 @@
 #include "records/text_channel.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,36 @@ TEST(ConsoleChannelTest, CtrlZAtTheEndOfABlockEndsTheInput) {
         EXPECT_EQ(records_of(channel), row.records) << row.bytes;
         EXPECT_TRUE(channel.at_end);
         os::close_handle(channel.input_handle);
+    }
+}
+
+// A record that fills the block exactly is written out with it at once,
+// not held until the next record or the close: 32-character records, as
+// the run writes them, fill 17 blocks exactly at the 512th.
+TEST_F(FileChannelTest, BlockFilledExactlyIsWrittenAtOnce) {
+    const struct {
+        std::size_t length;  // of each record, without its line end
+        int count;
+        std::size_t written_before_close;
+    } rows[] = {
+        {1022, 1, 1024},
+        {510, 2, 1024},
+        {32, 512, 17 * 1024},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.file("exact.dat");
+        open_channel(30, path);
+        TextChannel& channel = *writing_channel(30);
+        const std::string record(row.length, 'r');
+        std::string expected;
+        for (int i = 0; i < row.count; ++i) {
+            write_record(channel, record);
+            expected += record + "\r\n";
+        }
+        EXPECT_EQ(read_file(path).size(), row.written_before_close) << row.length << " x " << row.count;
+        close_channel(30);
+        EXPECT_EQ(read_file(path), expected) << row.length << " x " << row.count;
+        std::remove(path.c_str());
     }
 }
 
