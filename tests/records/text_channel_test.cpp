@@ -203,5 +203,41 @@ TEST_F(FileChannelTest, BlockFilledExactlyIsWrittenAtOnce) {
     }
 }
 
+// The first write after reading cuts the file where reading stopped: after
+// the records read, and after the whole of a record read only in part.
+TEST_F(FileChannelTest, WritingAfterReadingCutsAtTheReadPosition) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int records_read;     // whole records, as far as the end of the file
+        int characters_read;  // then of the next record
+        std::string after_close;
+    } rows[] = {
+        {"one record", "a\r\nb\r\nc\r\n", 1, 0, "a\r\n new\r\n"},
+        {"first record in part", "ab\r\nc\r\n", 0, 1, "ab\r\n new\r\n"},
+        {"second record in part", "a\r\nbcd\r\nc\r\n", 1, 2, "a\r\nbcd\r\n new\r\n"},
+        {"past the first block", std::string(1500, 'q') + "\r\nb\r\n", 1, 0,
+         std::string(1500, 'q') + "\r\n new\r\n"},
+        {"to the end of the file", "a\r\nb\r\n", 3, 0, "a\r\nb\r\n new\r\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.file("cut.txt");
+        write_file(path, row.bytes);
+        open_channel(32, path);
+        TextChannel& channel = *reading_channel(32);
+        begin_read(channel);
+        for (int i = 0; i < row.records_read && !channel.at_end; ++i) {
+            while (next_char(channel) >= 0) {
+            }
+            next_record(channel);
+        }
+        for (int i = 0; i < row.characters_read; ++i) ASSERT_GE(next_char(channel), 0);
+        end_read(channel);
+        write_record(*writing_channel(32), " new");
+        close_channel(32);
+        EXPECT_EQ(read_file(path), row.after_close) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace sotra
