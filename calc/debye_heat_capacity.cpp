@@ -59,7 +59,10 @@ double planck_term(double x) {
 }
 
 double region2(double x) {
-    const double x2 = std::pow(x, 2.0);
+    // The square as one product: a single multiplication rounds the exact
+    // square once, so it gives the same bits as a correctly rounded real
+    // power x^2.0 (which the compiler would turn into this product anyway).
+    const double x2 = x * x;
     const double x3 = std::pow(x, 3.0);
     const double x4 = std::pow(x, 4.0);
     // 1. P, added and subtracted from left to right as grouped here.
@@ -84,7 +87,7 @@ double region3(double x) {
 }
 
 double region4(double x) {
-    const double x2 = std::pow(x, 2.0);
+    const double x2 = x * x;  // the exactly rounded square, as in region 2
     const double x3 = std::pow(x, 3.0);
     // 1. The leading asymptotic term.
     const double r = kAsymptotic / x3;

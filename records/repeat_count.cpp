@@ -36,10 +36,12 @@ RepeatCount parse_repeat_count(std::string_view text) {
         result.cause = FailureCause::repeat_count_not_positive;
         return result;
     }
-    // 2. The sign.
+    // 2. The sign, which only the decimal form may carry.
     bool negative = false;
+    bool signed_count = false;
     if (text.front() == '+' || text.front() == '-') {
         negative = text.front() == '-';
+        signed_count = true;
         text.remove_prefix(1);
     }
     // 3. Decimal digits, or a base and its digits.
@@ -48,6 +50,7 @@ RepeatCount parse_repeat_count(std::string_view text) {
     if (hash == std::string_view::npos) {
         if (!parse_digits(text, 10, value)) return result;
     } else {
+        if (signed_count) return result;
         std::int64_t base = 16;
         if (hash > 0 && !parse_digits(text.substr(0, hash), 10, base)) return result;
         if (base < 2 || base > 36) return result;

@@ -15,11 +15,12 @@ struct RepeatCount {
     std::int32_t count = 0;
 };
 
-// An optional sign, then either decimal digits, or b#digits with a base b
+// Either decimal digits after an optional sign, or b#digits with a base b
 // from 2 to 36 and digits 0-9, a-z (either case) below it, or #digits in
-// base 16. The count must fit 32 bits. An empty text counts as 0.
-// A count of 0 or below is rejected (repeat_count_not_positive): a negative count
-// would never count down to zero.
+// base 16; a based count takes no sign. The count must fit 32 bits. An
+// empty text counts as 0. A count of 0 or below is rejected
+// (repeat_count_not_positive): a negative count would never count down to
+// zero.
 RepeatCount parse_repeat_count(std::string_view text);
 
 }  // namespace sotra

@@ -88,6 +88,26 @@ TEST(DebyeHeatCapacityTest, CentreOfPolynomialIsTheSinglePrecisionValue) {
     EXPECT_EQ(debye_heat_capacity(static_cast<double>(12.65f)), 0.038325330510735);
 }
 
+// Between 10 and 15 the function is plain arithmetic, the same to the last
+// bit everywhere, so the bits are pinned: the terms summed from the
+// constant one upward give these; summed from the highest power down (or
+// by Horner's scheme) they differ in the last place at each of these points.
+TEST(DebyeHeatCapacityTest, PolynomialRegionExactBits) {
+    const struct {
+        double x;
+        double bits;
+    } rows[] = {
+        {10.5, 0x1.0e5acf777f812p-4},
+        {11.0, 0x1.d8ee452bcccebp-5},
+        {12.5, 0x1.453c93ece554dp-5},
+        {14.0, 0x1.d083daf55bd6p-6},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(debye_heat_capacity(row.x), row.bits)
+            << "x = " << row.x << ": got " << std::hexfloat << debye_heat_capacity(row.x) << ", want " << row.bits;
+    }
+}
+
 TEST(DebyeHeatCapacityTest, AsymptoticRegionIsInverseCube) {
     for (const double x : {31.0, 100.0, 1e6}) {
         EXPECT_DOUBLE_EQ(debye_heat_capacity(x), 77.92727282 / std::pow(x, 3.0)) << x;

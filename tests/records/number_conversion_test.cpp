@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,38 @@ TEST(ConvertRealTest, RejectedNumbers) {
         const ConvertedReal r = convert_real(row.text);
         EXPECT_FALSE(r.ok) << row.text;
         EXPECT_EQ(r.cause, row.cause) << row.text;
+    }
+}
+
+// The written exponent is held to the bound of 5200 before the position of
+// the point is added: a text of "0." and many zeros moves a large written
+// exponent back into range. Each row is "0.", `zeros` zeros, then `tail`.
+TEST(ConvertRealTest, WrittenExponentBound) {
+    const struct {
+        int zeros;
+        const char* tail;
+        bool ok;
+        float value;          // when ok
+        FailureCause cause;   // when not
+    } rows[] = {
+        // 220 characters, short enough for a value a reader takes: 10^386,
+        // beyond the double range.
+        {213, "1E600", false, 0.0f, FailureCause::number_out_of_range},
+        // A written exponent of 5200 counts as it stands ...
+        {5190, "1E5200", true, 1e9f, {}},
+        // ... and one above it counts as 5201.
+        {5190, "1E5201", true, 1e10f, {}},
+        {5190, "1E5202", true, 1e10f, {}},
+    };
+    for (const auto& row : rows) {
+        const std::string text = "0." + std::string(static_cast<std::size_t>(row.zeros), '0') + row.tail;
+        const ConvertedReal r = convert_real(text);
+        EXPECT_EQ(r.ok, row.ok) << row.zeros << " zeros, " << row.tail;
+        if (row.ok) {
+            EXPECT_EQ(r.value, row.value) << row.zeros << " zeros, " << row.tail;
+        } else {
+            EXPECT_EQ(r.cause, row.cause) << row.zeros << " zeros, " << row.tail;
+        }
     }
 }
 

@@ -161,6 +161,36 @@ TEST_F(OpenChannelTest, BlankNamesTakeArgumentsInTurnThenAsk) {
               "File name missing or blank - please enter file name\r\nUNIT 42? ");
 }
 
+// A channel opened on ERR writes standard error in the console's style: a
+// record leaves its line open, and closing the channel ends that line, by
+// the close statement or by the exit sequence.
+TEST_F(OpenChannelTest, ClosingTheErrorDeviceEndsItsOpenLine) {
+    const struct {
+        const char* name;
+        std::vector<const char*> records;
+        bool by_exit_sequence;
+        const char* shown;
+    } rows[] = {
+        {"one record, closed", {" one"}, false, "one\r\n"},
+        {"one record, exit sequence", {" one"}, true, "one\r\n"},
+        {"nothing written, closed", {}, false, ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EXIT(
+            {
+                enter_child();
+                open_channel(12, "ERR");
+                for (const char* record : row.records) write_record(*writing_channel(12), record);
+                if (row.by_exit_sequence) end_process(0);
+                close_channel(12);
+                os::exit_process(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << row.name;
+        EXPECT_EQ(err(), row.shown) << row.name;
+    }
+}
+
 #ifndef _WIN32
 // (POSIX only: Windows has no device that is always full.)
 // A write that finds the device full ends the program; the exit sequence

@@ -12,8 +12,7 @@ TEST(RepeatCountTest, AcceptedCounts) {
     } rows[] = {
         {"3", 3},          {"+2", 2},        {"007", 7},       {"2147483647", 2147483647},
         {"16#2", 2},       {"#A", 10},       {"#ff", 255},     {"2#101", 5},
-        {"36#z", 35},      {"36#Z", 35},     {"10#12", 12},    {"+8#17", 15},
-        {"#7FFFFFFF", 2147483647},
+        {"36#z", 35},      {"36#Z", 35},     {"10#12", 12},    {"#7FFFFFFF", 2147483647},
     };
     for (const auto& row : rows) {
         const RepeatCount r = parse_repeat_count(row.text);
@@ -54,6 +53,12 @@ TEST(RepeatCountTest, RejectedCounts) {
         {"16##1", FailureCause::invalid_repeat_count},
         {"x#1", FailureCause::invalid_repeat_count},
         {"99999999999#1", FailureCause::invalid_repeat_count},
+        // A sign belongs to the decimal form only, not to a based count.
+        {"+16#2", FailureCause::invalid_repeat_count},
+        {"+#2", FailureCause::invalid_repeat_count},
+        {"-16#2", FailureCause::invalid_repeat_count},
+        {"-#2", FailureCause::invalid_repeat_count},
+        {"+8#17", FailureCause::invalid_repeat_count},
     };
     for (const auto& row : rows) {
         const RepeatCount r = parse_repeat_count(row.text);

@@ -1,5 +1,6 @@
 #include "records/text_channel.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,72 @@ TEST(ConsoleChannelTest, CtrlZAtTheEndOfABlockEndsTheInput) {
         EXPECT_EQ(records_of(channel), row.records) << row.bytes;
         EXPECT_TRUE(channel.at_end);
         os::close_handle(channel.input_handle);
+    }
+}
+
+// A record that fills the block exactly is written out with it at once,
+// not held until the next record or the close: 32-character records, as
+// the run writes them, fill 17 blocks exactly at the 512th.
+TEST_F(FileChannelTest, BlockFilledExactlyIsWrittenAtOnce) {
+    const struct {
+        std::size_t length;  // of each record, without its line end
+        int count;
+        std::size_t written_before_close;
+    } rows[] = {
+        {1022, 1, 1024},
+        {510, 2, 1024},
+        {32, 512, 17 * 1024},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.file("exact.dat");
+        open_channel(30, path);
+        TextChannel& channel = *writing_channel(30);
+        const std::string record(row.length, 'r');
+        std::string expected;
+        for (int i = 0; i < row.count; ++i) {
+            write_record(channel, record);
+            expected += record + "\r\n";
+        }
+        EXPECT_EQ(read_file(path).size(), row.written_before_close) << row.length << " x " << row.count;
+        close_channel(30);
+        EXPECT_EQ(read_file(path), expected) << row.length << " x " << row.count;
+        std::remove(path.c_str());
+    }
+}
+
+// The first write after reading cuts the file where reading stopped: after
+// the records read, and after the whole of a record read only in part.
+TEST_F(FileChannelTest, WritingAfterReadingCutsAtTheReadPosition) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int records_read;     // whole records, as far as the end of the file
+        int characters_read;  // then of the next record
+        std::string after_close;
+    } rows[] = {
+        {"one record", "a\r\nb\r\nc\r\n", 1, 0, "a\r\n new\r\n"},
+        {"first record in part", "ab\r\nc\r\n", 0, 1, "ab\r\n new\r\n"},
+        {"second record in part", "a\r\nbcd\r\nc\r\n", 1, 2, "a\r\nbcd\r\n new\r\n"},
+        {"past the first block", std::string(1500, 'q') + "\r\nb\r\n", 1, 0,
+         std::string(1500, 'q') + "\r\n new\r\n"},
+        {"to the end of the file", "a\r\nb\r\n", 3, 0, "a\r\nb\r\n new\r\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.file("cut.txt");
+        write_file(path, row.bytes);
+        open_channel(32, path);
+        TextChannel& channel = *reading_channel(32);
+        begin_read(channel);
+        for (int i = 0; i < row.records_read && !channel.at_end; ++i) {
+            while (next_char(channel) >= 0) {
+            }
+            next_record(channel);
+        }
+        for (int i = 0; i < row.characters_read; ++i) ASSERT_GE(next_char(channel), 0);
+        end_read(channel);
+        write_record(*writing_channel(32), " new");
+        close_channel(32);
+        EXPECT_EQ(read_file(path), row.after_close) << row.name;
     }
 }
 
