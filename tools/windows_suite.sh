@@ -42,10 +42,16 @@ wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 cmake --build "$build_dir" -j2
 
+# Under wine on a busy machine a test process now and then ends at once
+# without a line of output (seen as PlatformFile.IdentityIsTheFileNotTheName
+# and FreeFormatReaderTest.RecordsInMemory/LargestRepeat, each once in 0.01 s,
+# and neither again when rerun): wine failed to start it, the test did not
+# fail. Such a test is run once more; a test that fails twice still fails.
+retry=(--repeat until-pass:2)
 status=0
 if [ "$build_dir" = "$source_dir/build-windows" ]; then
-    (cd "$source_dir" && ctest --preset windows) || status=$?
+    (cd "$source_dir" && ctest --preset windows "${retry[@]}") || status=$?
 else
-    ctest --test-dir "$build_dir" --output-on-failure -j2 || status=$?
+    ctest --test-dir "$build_dir" --output-on-failure -j2 "${retry[@]}" || status=$?
 fi
 exit $status
