@@ -47,11 +47,11 @@ cmake --build "$build_dir" -j2
 # and FreeFormatReaderTest.RecordsInMemory/LargestRepeat, each once in 0.01 s,
 # and neither again when rerun): wine failed to start it, the test did not
 # fail. Such a test is run once more; a test that fails twice still fails.
-retry=(--repeat until-pass:2)
+retry="--repeat until-pass:2"
 status=0
 if [ "$build_dir" = "$source_dir/build-windows" ]; then
-    (cd "$source_dir" && ctest --preset windows "${retry[@]}") || status=$?
+    (cd "$source_dir" && ctest --preset windows $retry) || status=$?
 else
-    ctest --test-dir "$build_dir" --output-on-failure -j2 "${retry[@]}" || status=$?
+    ctest --test-dir "$build_dir" --output-on-failure -j2 $retry || status=$?
 fi
 exit $status
