@@ -107,6 +107,9 @@ if [ ! -f "$base" ]; then
     started=$SECONDS
     bootstrap=$(mktemp -d /var/tmp/sotra-fresh-base-XXXXXX)
     roots+=("$bootstrap")
+    # mktemp makes the directory 0700; as the new root's / that would keep
+    # every user but root out of the whole tree. A Debian / is 0755.
+    chmod 0755 "$bootstrap"
     debootstrap --variant=minbase "$suite" "$bootstrap" "$mirror" > "$logs/debootstrap.log" 2>&1 ||
         { tail -20 "$logs/debootstrap.log" >&2; fail "debootstrap failed"; }
     mkdir -p "$cache"
@@ -120,6 +123,7 @@ new_root() {
     root=$(mktemp -d /var/tmp/sotra-fresh-root-XXXXXX)
     roots+=("$root")
     tar -C "$root" --numeric-owner -xpf "$base"
+    chmod 0755 "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     printf 'deb %s %s main\n' "$mirror" "$suite" > "$root/etc/apt/sources.list"
     [ -z "$apt_settings" ] || printf '%s\n' "$apt_settings" > "$root/etc/apt/apt.conf.d/99host-source"
