@@ -111,12 +111,12 @@ Handle standard_input() { return ours(::GetStdHandle(STD_INPUT_HANDLE)); }
 Handle standard_output() { return ours(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 Handle standard_error() { return ours(::GetStdHandle(STD_ERROR_HANDLE)); }
 
-// A console has a console mode; the null device is a character device too,
-// but it has none.
 // A write to a pipe whose reader has gone already fails with
 // ERROR_NO_DATA or ERROR_BROKEN_PIPE here: nothing ends the process.
 void fail_writes_to_broken_pipes() {}
 
+// A console has a console mode; the null device is a character device too,
+// but it has none.
 bool is_interactive(Handle handle) {
     DWORD mode = 0;
     return ::GetConsoleMode(native(handle), &mode) != 0;

@@ -35,26 +35,19 @@ const std::size_t kFailureCauseCount = sizeof kFailureCauses / sizeof kFailureCa
 
 namespace {
 
-// Whether `message` holds `limit` in decimal as a word of its own.
+// Whether `message` holds `limit` in decimal as a word of its own, with
+// words on both sides.
 constexpr bool names_limit(std::string_view message, std::size_t limit) {
-    char digits[20] = {};
-    std::size_t length = 0;
+    // The decimal digits, written from the end of a blank-framed word.
+    char word[22] = {};
+    std::size_t first = sizeof word - 1;
+    word[first] = ' ';
     do {
-        digits[length++] = static_cast<char>('0' + limit % 10);
+        word[--first] = static_cast<char>('0' + limit % 10);
         limit /= 10;
     } while (limit > 0);
-    for (std::size_t i = 0; i < length / 2; ++i) {
-        const char c = digits[i];
-        digits[i] = digits[length - 1 - i];
-        digits[length - 1 - i] = c;
-    }
-    const std::string_view number(digits, length);
-    for (std::size_t at = message.find(number); at != std::string_view::npos; at = message.find(number, at + 1)) {
-        const bool starts = at == 0 || message[at - 1] == ' ';
-        const bool ends = at + length == message.size() || message[at + length] == ' ';
-        if (starts && ends) return true;
-    }
-    return false;
+    word[--first] = ' ';
+    return message.find(std::string_view(word + first, sizeof word - first)) != std::string_view::npos;
 }
 
 constexpr std::string_view message_of(FailureCause cause) {

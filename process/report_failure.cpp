@@ -25,6 +25,23 @@ bool names_a_file(StatementKind kind) {
            kind == StatementKind::read || kind == StatementKind::write;
 }
 
+FailureCause failure_cause_of(os::OsError error, StatementKind kind) {
+    switch (error) {
+        case os::OsError::no_space: return FailureCause::no_space;
+        case os::OsError::access_refused: return FailureCause::access_refused;
+        default: break;
+    }
+    if (kind == StatementKind::write) return FailureCause::write_failed;
+    if (kind == StatementKind::close) return FailureCause::close_failed;
+    switch (error) {
+        case os::OsError::not_found: return FailureCause::path_not_found;
+        case os::OsError::already_exists: return FailureCause::file_appeared;
+        case os::OsError::invalid_name: return FailureCause::invalid_name;
+        case os::OsError::too_many_files: return FailureCause::too_many_open_files;
+        default: return FailureCause::access_refused;
+    }
+}
+
 }  // namespace
 
 std::string diagnostic_text(std::int32_t number, std::string_view message, StatementKind kind,
@@ -52,23 +69,6 @@ void report_failure(std::int32_t number, std::string_view message, StatementKind
 
 void report_failure(FailureCause cause, StatementKind kind, std::string_view file_name) {
     report_failure(failure_number(cause), failure_message(cause), kind, file_name);
-}
-
-FailureCause failure_cause_of(os::OsError error, StatementKind kind) {
-    switch (error) {
-        case os::OsError::no_space: return FailureCause::no_space;
-        case os::OsError::access_refused: return FailureCause::access_refused;
-        default: break;
-    }
-    if (kind == StatementKind::write) return FailureCause::write_failed;
-    if (kind == StatementKind::close) return FailureCause::close_failed;
-    switch (error) {
-        case os::OsError::not_found: return FailureCause::path_not_found;
-        case os::OsError::already_exists: return FailureCause::file_appeared;
-        case os::OsError::invalid_name: return FailureCause::invalid_name;
-        case os::OsError::too_many_files: return FailureCause::too_many_open_files;
-        default: return FailureCause::access_refused;
-    }
 }
 
 void report_failure(os::OsError error, StatementKind kind, std::string_view file_name) {

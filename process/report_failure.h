@@ -33,9 +33,6 @@ enum class StatementKind { open, close, read, write, math, none };
 // refused access from its own failure.
 [[noreturn]] void report_failure(os::OsError error, StatementKind kind, std::string_view file_name);
 
-// The cause report_failure gives such a failure.
-FailureCause failure_cause_of(os::OsError error, StatementKind kind);
-
 // The bytes report_failure writes, for the same arguments.
 std::string diagnostic_text(std::int32_t number, std::string_view message, StatementKind kind,
                             std::string_view file_name);
