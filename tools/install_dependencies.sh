@@ -2,16 +2,18 @@
 # Installs, with Debian's apt-get, what building sotra needs (a C++ compiler,
 # CMake and make) and, with --tests, also what its tests need: GoogleTest,
 # gnuplot for the tests that draw with it, and GSL for the accuracy test.
-# Only what is missing is installed. As root apt-get runs directly,
-# otherwise through sudo.
-#   sh tools/install_dependencies.sh [--tests]
+# --coverage adds gcovr to the tests' needs (tools/coverage.sh). Only what
+# is missing is installed. As root apt-get runs directly, otherwise through
+# sudo.
+#   sh tools/install_dependencies.sh [--tests | --coverage]
 set -eu
 
 packages="g++ cmake make"
 case "${1-}" in
     "") ;;
     --tests) packages="$packages libgtest-dev gnuplot-nox libgsl-dev" ;;
-    *) echo "usage: sh tools/install_dependencies.sh [--tests]" >&2; exit 2 ;;
+    --coverage) packages="$packages libgtest-dev gnuplot-nox libgsl-dev gcovr" ;;
+    *) echo "usage: sh tools/install_dependencies.sh [--tests | --coverage]" >&2; exit 2 ;;
 esac
 
 missing=""
