@@ -2,10 +2,11 @@
 # Installs, with Debian's apt-get, what building sotra needs (a C++ compiler,
 # CMake and make) and, with --tests, also what its tests need: GoogleTest,
 # gnuplot for the tests that draw with it, and GSL for the accuracy test.
-# --coverage adds gcovr to the tests' needs (tools/coverage.sh). Only what
-# is missing is installed. As root apt-get runs directly, otherwise through
-# sudo.
-#   sh tools/install_dependencies.sh [--tests | --coverage]
+# --coverage adds gcovr to the tests' needs (tools/coverage.sh), --fuzzers
+# adds clang with its fuzzing and sanitizer runtimes and AFL++
+# (tools/fuzz_reader.sh, tools/fuzz_program.sh). Only what is missing is
+# installed. As root apt-get runs directly, otherwise through sudo.
+#   sh tools/install_dependencies.sh [--tests | --coverage | --fuzzers]
 set -eu
 
 packages="g++ cmake make"
@@ -13,7 +14,8 @@ case "${1-}" in
     "") ;;
     --tests) packages="$packages libgtest-dev gnuplot-nox libgsl-dev" ;;
     --coverage) packages="$packages libgtest-dev gnuplot-nox libgsl-dev gcovr" ;;
-    *) echo "usage: sh tools/install_dependencies.sh [--tests | --coverage]" >&2; exit 2 ;;
+    --fuzzers) packages="$packages clang libclang-rt-dev afl++" ;;
+    *) echo "usage: sh tools/install_dependencies.sh [--tests | --coverage | --fuzzers]" >&2; exit 2 ;;
 esac
 
 missing=""
