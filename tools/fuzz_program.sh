@@ -77,7 +77,7 @@ cat > "$out/program.dict" << 'TOKENS'
 TOKENS
 
 # A second run in the same build directory goes on from the first one's
-# queue and keeps its findings.
+# queue and keeps its findings; the figures printed add up both.
 export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_AUTORESUME=1
 start=$(date +%s)
 set +e
