@@ -24,7 +24,7 @@ case "${1-}" in
 esac
 
 sh tools/install_dependencies.sh --coverage
-build=build-coverage
+build="build-coverage"
 cmake --preset coverage
 cmake --build --preset coverage
 # Fresh counters: counts of an earlier run would add to this one's. Each
