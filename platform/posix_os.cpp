@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/coverage_counters.h"
 #include "platform/fault_injection.h"
 
 namespace sotra::os {
@@ -198,6 +199,7 @@ const char* port_device(const char*) { return nullptr; }
 
 void exit_process(int status) {
     fault::at_exit();
+    write_coverage_counters();
     ::_exit(status);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/coverage_counters.h"
 #include "platform/fault_injection.h"
 
 namespace sotra::os {
@@ -231,6 +232,7 @@ const char* port_device(const char* device) { return device; }
 
 void exit_process(int status) {
     fault::at_exit();
+    write_coverage_counters();
     ::ExitProcess(static_cast<UINT>(status));
 }
 

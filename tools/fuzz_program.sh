@@ -2,24 +2,29 @@
 # Builds the whole program as an AFL++ target under AddressSanitizer and
 # UndefinedBehaviorSanitizer (tools/whole_program_fuzz.cpp) and fuzzes it
 # for a bounded time (default 600 s), starting from a corpus made of the
-# tests' typical inputs. Not part of the test suite.
+# tests' typical inputs. Installs what is missing first. The build goes
+# through CMake, so it compiles the same files as the program, with this
+# system's platform layer. The status is 1 when afl-fuzz saved a crash or a
+# hang, or could not run. Not part of the test suite; .ci/run runs it
+# briefly so that it keeps building.
 #
 #   tools/fuzz_program.sh [seconds] [build directory]
 # Findings land in BUILD/findings/default/{crashes,hangs}; replay one with
 #   SOTRA_FUZZ_STDERR=1 BUILD/whole_program_fuzz FILE
 set -eu
 seconds=${1:-600}
+case "$seconds" in
+    "" | *[!0-9]*) echo "usage: tools/fuzz_program.sh [seconds] [build directory]" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$here/build-afl}
 mkdir -p "$out"
-command -v afl-clang-fast++ > /dev/null || { echo "fuzz_program: AFL++ is needed (apt-get install -y afl++)" >&2; exit 2; }
 
-sources=$(ls "$here"/calc/*.cpp "$here"/decimal/*.cpp "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp |
-    grep -v -e '/calc/main.cpp$' -e '/platform/posix_process.cpp$')
-# shellcheck disable=SC2086
-AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1 afl-clang-fast++ -std=c++20 -O1 -g -ffp-contract=off -fno-fast-math \
-    -ftrapping-math -fno-sanitize-recover=undefined -I"$here" \
-    "$here/tools/whole_program_fuzz.cpp" $sources -o "$out/whole_program_fuzz"
+sh "$here/tools/install_dependencies.sh" --fuzzers
+export AFL_QUIET=1
+cmake -S "$here" -B "$out" -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSOTRA_FUZZ=ON -DSOTRA_SANITIZE=ON -DBUILD_TESTING=OFF -DSOTRA_BENCHMARKS=OFF > "$out/configure.log"
+cmake --build "$out" --target whole_program_fuzz -j 2
 
 # Seeds: two length bytes (little-endian) of console input, then data.txt.
 mkdir -p "$out/corpus"
@@ -71,7 +76,9 @@ cat > "$out/program.dict" << 'TOKENS'
 "2147483647"
 TOKENS
 
-export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1
+# A second run in the same build directory goes on from the first one's
+# queue and keeps its findings; the figures printed add up both.
+export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_AUTORESUME=1
 start=$(date +%s)
 set +e
 afl-fuzz -i "$out/corpus" -o "$out/findings" -x "$out/program.dict" -m none -t 2000 -V "$seconds" \
@@ -82,5 +89,10 @@ end=$(date +%s)
 stats=$out/findings/default/fuzzer_stats
 if [ -f "$stats" ]; then
     grep -E '^(run_time|execs_done|execs_per_sec|corpus_count|bitmap_cvg|edges_found|total_edges|saved_crashes|saved_hangs) ' "$stats"
+else
+    tail -n 20 "$out/afl.log"
 fi
-echo "fuzz_program: ran $((end - start)) s (afl-fuzz status $status); crashes: $(ls "$out/findings/default/crashes" 2>/dev/null | grep -vc README || true), hangs: $(ls "$out/findings/default/hangs" 2>/dev/null | wc -l)"
+crashes=$(find "$out/findings/default/crashes" -type f -name 'id:*' 2> /dev/null | wc -l)
+hangs=$(find "$out/findings/default/hangs" -type f -name 'id:*' 2> /dev/null | wc -l)
+echo "fuzz_program: ran $((end - start)) s (afl-fuzz status $status); crashes: $crashes, hangs: $hangs"
+[ "$status" -eq 0 ] && [ -f "$stats" ] && [ "$crashes" -eq 0 ] && [ "$hangs" -eq 0 ]

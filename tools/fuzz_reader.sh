@@ -1,26 +1,28 @@
 #!/bin/sh
-# Builds the free-format reader's fuzz target with clang's libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs it for a
-# bounded time (default 300 s) on a seed corpus of typical answers and
-# data-file lines. Not part of the test suite.
+# Builds the free-format reader's fuzz target (tools/reader_fuzz.cpp) with
+# clang's libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs it for a bounded time (default 300 s) on a seed corpus of
+# typical answers and data-file lines. Installs what is missing first. The
+# build goes through CMake, so it compiles the same files as the program,
+# with this system's platform layer. The status is libFuzzer's: not 0 when
+# it found a crash, a hang or a sanitizer report. Not part of the test
+# suite; .ci/run runs it briefly so that it keeps building.
 #
 #   tools/fuzz_reader.sh [seconds] [build directory]
 set -eu
 seconds=${1:-300}
+case "$seconds" in
+    "" | *[!0-9]*) echo "usage: tools/fuzz_reader.sh [seconds] [build directory]" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$here/build-fuzz}
 mkdir -p "$out/corpus" "$out/findings"
 
-if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz_reader: clang++ is needed (apt-get install -y clang libclang-rt-dev)" >&2
-    exit 2
-fi
-
-sources=$(ls "$here"/decimal/*.cpp "$here"/records/*.cpp "$here"/process/*.cpp "$here"/platform/*.cpp)
-# shellcheck disable=SC2086
-clang++ -std=c++20 -O1 -g -ffp-contract=off -fno-fast-math \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$here" "$here/tools/reader_fuzz.cpp" $sources -o "$out/reader_fuzz"
+sh "$here/tools/install_dependencies.sh" --fuzzers
+cmake -S "$here" -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSOTRA_FUZZ=ON -DSOTRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    -DBUILD_TESTING=OFF -DSOTRA_BENCHMARKS=OFF > "$out/configure.log"
+cmake --build "$out" --target reader_fuzz -j 2
 
 # Seeds: the first byte picks 1 to 4 destinations per read.
 seed() { printf "$2" > "$out/corpus/$1"; }

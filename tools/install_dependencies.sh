@@ -2,16 +2,20 @@
 # Installs, with Debian's apt-get, what building sotra needs (a C++ compiler,
 # CMake and make) and, with --tests, also what its tests need: GoogleTest,
 # gnuplot for the tests that draw with it, and GSL for the accuracy test.
-# Only what is missing is installed. As root apt-get runs directly,
-# otherwise through sudo.
-#   sh tools/install_dependencies.sh [--tests]
+# --coverage adds gcovr to the tests' needs (tools/coverage.sh), --fuzzers
+# adds clang with its fuzzing and sanitizer runtimes and AFL++
+# (tools/fuzz_reader.sh, tools/fuzz_program.sh). Only what is missing is
+# installed. As root apt-get runs directly, otherwise through sudo.
+#   sh tools/install_dependencies.sh [--tests | --coverage | --fuzzers]
 set -eu
 
 packages="g++ cmake make"
 case "${1-}" in
     "") ;;
     --tests) packages="$packages libgtest-dev gnuplot-nox libgsl-dev" ;;
-    *) echo "usage: sh tools/install_dependencies.sh [--tests]" >&2; exit 2 ;;
+    --coverage) packages="$packages libgtest-dev gnuplot-nox libgsl-dev gcovr" ;;
+    --fuzzers) packages="$packages clang libclang-rt-dev afl++" ;;
+    *) echo "usage: sh tools/install_dependencies.sh [--tests | --coverage | --fuzzers]" >&2; exit 2 ;;
 esac
 
 missing=""
