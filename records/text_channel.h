@@ -86,7 +86,8 @@ TextChannel* find_file_channel(std::int32_t number);
 // Enters a newly opened channel in the table; nullptr when all are in use.
 TextChannel* add_file_channel(TextChannel&& channel);
 
-// Calls f on every open file channel, in table order.
+// Calls f on every open file channel, in table order; f may close the
+// channel it is given.
 void for_each_file_channel(const std::function<void(TextChannel&)>& f);
 
 // One record, without a line end. A failure ends the program. A record
