@@ -51,8 +51,7 @@ void close_all_channels() {
     if (console_output().line_open) (void)os::write_all(console_output().handle, "\r\n", 2);
 }
 
-// Done at start-up, and again with every channel opened, so that a channel
-// is closed at the end of the process however it was opened.
+// Done once, when the console channels are set up.
 void channel_parts::register_with_exit_sequence() {
     register_channel_hooks({[] { return console_output().line_open; }, close_all_channels});
 }

@@ -75,7 +75,6 @@ TextChannel* writing_channel(std::int32_t number) {
 }
 
 TextChannel* add_file_channel(TextChannel&& channel) {
-    channel_parts::register_with_exit_sequence();
     for (auto& slot : file_channels) {
         if (!slot) {
             slot = std::make_unique<TextChannel>(std::move(channel));
@@ -96,6 +95,7 @@ void reset_channels_for_testing() {
     console_in = TextChannel{};
     console_out = TextChannel{};
     shared_console = false;
+    channel_parts::register_with_exit_sequence();
 }
 
 }  // namespace sotra

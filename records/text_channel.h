@@ -140,7 +140,9 @@ void close_channel(std::int32_t number);
 // process at once.
 void close_all_channels();
 
-// Forgets every channel without closing anything (for tests of the table).
+// Forgets every channel without closing anything, and lets the exit
+// sequence close the channels opened from then on: for tests of the table
+// that set up no console.
 void reset_channels_for_testing();
 
 inline char* claim_record_room(TextChannel& channel, std::size_t length) {
