@@ -29,6 +29,12 @@ enum class OsError {
     other,             // anything else the platform reports
 };
 
+// Opens on the null device each standard handle that the process was
+// started without, so that no file opened later takes its place: console
+// text and diagnostics would go into that file. Called first at start-up,
+// before anything else is opened; the failure of the null device's open.
+OsError open_missing_standard_handles();
+
 // Makes a write to a pipe whose reader has gone fail with an error, as any
 // other failed write does, instead of ending the process. Called once at
 // start-up; a child process starts with the platform's usual behaviour.

@@ -52,6 +52,24 @@ Handle standard_input() { return STDIN_FILENO; }
 Handle standard_output() { return STDOUT_FILENO; }
 Handle standard_error() { return STDERR_FILENO; }
 
+// A closed descriptor's number is the lowest free one, so the next open
+// would take it: the null device takes it first. Descriptors 0 to 2 are
+// gone through in order, so each open finds all lower ones taken. It is
+// inherited by the plotter, which gets standard descriptors that are open.
+OsError open_missing_standard_handles() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open(null_device(), O_RDWR);
+        if (opened < 0) return from_errno(errno);
+        if (opened != fd) {
+            const int error = ::dup2(opened, fd) == fd ? 0 : errno;
+            ::close(opened);
+            if (error != 0) return from_errno(error);
+        }
+    }
+    return OsError::none;
+}
+
 void fail_writes_to_broken_pipes() {
     // Without this the first write after the reader has gone would end the
     // process by signal, before any file buffered so far is written.
