@@ -35,10 +35,12 @@ enum class OsError {
 // before anything else is opened; the failure of the null device's open.
 OsError open_missing_standard_handles();
 
-// Makes a write to a pipe whose reader has gone fail with an error, as any
-// other failed write does, instead of ending the process. Called once at
-// start-up; a child process starts with the platform's usual behaviour.
-void fail_writes_to_broken_pipes();
+// Makes a write that would end the process fail with an error instead, as
+// any other failed write does: a write to a pipe whose reader has gone, or
+// one that would grow a file beyond the process's file-size limit. Called
+// once at start-up; a child process starts with the platform's usual
+// behaviour.
+void make_refused_writes_fail();
 
 // True when the handle is an interactive character device (a terminal).
 bool is_interactive(Handle handle);

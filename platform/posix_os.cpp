@@ -31,6 +31,12 @@ OsError from_errno(int error) {
         case EILSEQ: return OsError::invalid_name;
         case EMFILE:
         case ENFILE: return OsError::too_many_files;
+        // A file grown to the process's file-size limit (or to the largest
+        // file its file system holds) refuses further bytes while the
+        // device may have room to spare and the file stays writable: it
+        // is neither a full device nor refused access, but a write that
+        // failed.
+        case EFBIG: return OsError::other;
         default: return OsError::other;
     }
 }
@@ -70,10 +76,13 @@ OsError open_missing_standard_handles() {
     return OsError::none;
 }
 
-void fail_writes_to_broken_pipes() {
-    // Without this the first write after the reader has gone would end the
-    // process by signal, before any file buffered so far is written.
+void make_refused_writes_fail() {
+    // Without this the first write after the reader has gone, or the first
+    // beyond the file-size limit, would end the process by signal, before
+    // any file buffered so far is written. Either write then fails, with
+    // EPIPE or EFBIG.
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool is_interactive(Handle handle) { return ::isatty(descriptor(handle)) == 1; }

@@ -120,9 +120,10 @@ Handle standard_error() { return ours(::GetStdHandle(STD_ERROR_HANDLE)); }
 // value, and nothing tells the two apart, so replacing it is not sound.)
 OsError open_missing_standard_handles() { return OsError::none; }
 
-// A write to a pipe whose reader has gone already fails with
-// ERROR_NO_DATA or ERROR_BROKEN_PIPE here: nothing ends the process.
-void fail_writes_to_broken_pipes() {}
+// Every refused write already fails with an error here (a pipe whose
+// reader has gone with ERROR_NO_DATA or ERROR_BROKEN_PIPE): no signal ends
+// the process.
+void make_refused_writes_fail() {}
 
 // A console has a console mode; the null device is a character device too,
 // but it has none.

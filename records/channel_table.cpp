@@ -29,7 +29,7 @@ void init_console(TextChannel& channel, os::Handle input, os::Handle output) {
 }  // namespace
 
 void set_up_console_channels() {
-    os::fail_writes_to_broken_pipes();
+    os::make_refused_writes_fail();
     channel_parts::register_with_exit_sequence();
     const os::Handle in = os::standard_input();
     const os::Handle out = os::standard_output();
