@@ -282,11 +282,11 @@ protected:
 
     // Answers the dialogue up to the question for the data file's name,
     // theta 0; `expected` becomes the transcript so far.
-    void answer_up_to_data_file_name(std::string& expected) {
+    void answer_up_to_data_file_name(std::string& expected, const std::string& sweep = "10 10 30") {
         expected = kFirstPromptAndReadStart;
         ASSERT_TRUE(session_.wait_for(expected));
-        session_.type("10 10 30\n");
-        expected += "10 10 30\n" + second_prompts_and_read_start();
+        session_.type(sweep + "\n");
+        expected += sweep + "\n" + second_prompts_and_read_start();
         ASSERT_TRUE(session_.wait_for(expected));
         session_.type("2 0\n");
         expected += "2 0\n" + kDataFilePromptAndReadStart;
@@ -314,15 +314,16 @@ protected:
     }
 
     // The dialogue with a blank data file name, the name then typed at
-    // "UNIT 10? ": the run reads the file of that name.
-    void run_with_name_asked_for(const std::string& name) {
+    // "UNIT 10? " as `keys`, echoed as `echo`: the run reads the file of
+    // two pairs it names.
+    void run_with_name_asked_for(const std::string& keys, const std::string& echo) {
         std::string expected;
         ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected));
         session_.type("\n");
         expected += "\nFile name missing or blank - please enter file name\r\nUNIT 10? ";
         ASSERT_TRUE(session_.wait_for(expected));
-        session_.type(name + "\n");
-        expected += name + "\nITLE TOP \"Th Debye(media):   300.000K\""
+        session_.type(keys);
+        expected += echo + "ITLE TOP \"Th Debye(media):   300.000K\""
                            "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
 
         const int status = session_.finish();
@@ -361,7 +362,7 @@ TEST_F(ConsoleOnPty, AnswerOf130CharactersIsRead) {
 TEST_F(ConsoleOnPty, BlankDataFileNameIsAskedOnTheTerminal) {
     dir_.write_file("data.txt", "100 200\n300 400\n");
     START_OR_SKIP();
-    run_with_name_asked_for("data.txt");
+    run_with_name_asked_for("data.txt\n", "data.txt\n");
 }
 
 // That answer is no read statement: the 130-character limit of answer
@@ -371,7 +372,18 @@ TEST_F(ConsoleOnPty, NameAskedForMayBeLongerThanAnAnswerLine) {
     const std::string name = std::string(136, 'd') + ".txt";
     dir_.write_file(name, "100 200\n300 400\n");
     START_OR_SKIP();
-    run_with_name_asked_for(name);
+    run_with_name_asked_for(name + "\n", name + "\n");
+}
+
+// A CR typed into that answer (Ctrl-V, then Enter) ends the name, even
+// when the line goes on past the first 132 bytes the terminal delivers:
+// what follows it is no part of the name, in any piece of the line.
+TEST_F(ConsoleOnPty, CarriageReturnEndsTheNameAskedForInAnyPiece) {
+    dir_.write_file("d.txt", "100 200\n300 400\n");
+    START_OR_SKIP();
+    const std::string tail(140, 'x');
+    // The terminal echoes the Ctrl-V as a caret taken back, the CR as ^M.
+    run_with_name_asked_for("d.txt\x16\r" + tail + "\n", "d.txt^\b^M" + tail + "\n");
 }
 
 constexpr const char* kLineTooLong = "\r\nrun-time error F6012: READ(CON)\r\n- console line longer than 130 characters\r\n";
@@ -410,6 +422,35 @@ TEST_P(FailingAnswerOnPty, FirstAnswerEndsTheRun) {
 TEST_P(FailingAnswerOnPty, DataFileNameEndsTheRun) {
     START_OR_SKIP();
     run_failing_data_file_name(GetParam().keys, GetParam().echo, GetParam().diagnostic);
+}
+
+// The pairs typed at the console (the data file name con): a line longer
+// than 130 characters fails, and the read of the table skips it as it
+// skips any pair it rejects. The whole line is dropped, not only the first
+// 132 bytes the terminal delivers: its pair 300 400 past them is not read,
+// and the table holds the next line's pair alone.
+TEST_F(ConsoleOnPty, OverlongLineOfPairsIsDroppedWhole) {
+    START_OR_SKIP();
+    std::string expected;
+    ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected, "100 100 100"));
+    const std::string overlong = "1 2" + std::string(129, ' ') + "300 400";
+    for (const std::string& line : {std::string("con"), overlong, std::string("500 600")}) {
+        session_.type(line + "\n");
+        expected += line + "\n";
+        ASSERT_TRUE(session_.wait_for(expected));
+    }
+    session_.type("\x1A\n");
+    expected += "^Z\n"
+                "ITLE TOP \"Th Debye:   600.000K\""
+                "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
+
+    const int status = session_.finish();
+
+    EXPECT_EQ(session_.transcript(), expected)
+        << "received: " << printable(session_.transcript()) << "\nexpected: " << printable(expected);
+    EXPECT_EQ(status, 0) << "stderr: " << printable(session_.err());
+    ASSERT_TRUE(dir_.exists("SOTRA.DAT"));
+    EXPECT_EQ(dir_.read_file("SOTRA.DAT"), "      100.000000        1.593565\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FailingAnswerOnPty, ::testing::ValuesIn(kFailingLines),
