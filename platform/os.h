@@ -62,6 +62,10 @@ bool file_exists(const char* name);
 OsError open_existing(const char* name, Access access, Handle& handle);
 
 // Creates a new, empty file; fails with already_exists if one appeared.
+// Where the name is a symbolic link to nothing, the file is created where
+// the link points (following a chain of such links); where that cannot be
+// done, the cause is the one met there, such as not_found for a directory
+// that does not exist.
 OsError create_new(const char* name, Access access, Handle& handle);
 
 // The file's identity, the same however its name is written.

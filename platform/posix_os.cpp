@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,25 @@ OsError from_errno(int error) {
 }
 
 int descriptor(Handle handle) { return static_cast<int>(handle); }
+
+// As many symbolic links as the system itself follows in one name.
+constexpr int kMaxLinksFollowed = 40;
+
+// What the symbolic link `path` points to; false when `path` is no
+// symbolic link (any more).
+bool link_target(const std::string& path, std::string& target) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    for (std::size_t size = 256;; size *= 2) {
+        target.resize(size);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), size);
+        if (length < 0) return false;
+        if (static_cast<std::size_t>(length) < size) {
+            target.resize(static_cast<std::size_t>(length));
+            return !target.empty();
+        }
+    }
+}
 
 int access_flags(Access access) {
     switch (access) {
@@ -177,11 +198,26 @@ OsError create_new(const char* name, Access access, Handle& handle) {
         injected != OsError::none) {
         return injected;
     }
-    const int fd = ::open(name, access_flags(access) | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return from_errno(errno);
-    handle = fd;
-    fault::opened(fd, name);
-    return OsError::none;
+    // A name that is a symbolic link to nothing creates the file the link
+    // points to, as the shell's > does. An exclusive create refuses any
+    // symbolic link, even one to nothing, so the links are followed here
+    // one at a time, and the file is created, still exclusively, under the
+    // last name of the chain: a file that has appeared meanwhile anywhere
+    // along it is never taken for a new one.
+    std::string path = name;
+    for (int links = 0;; ++links) {
+        const int fd = ::open(path.c_str(), access_flags(access) | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            handle = fd;
+            fault::opened(fd, name);
+            return OsError::none;
+        }
+        if (errno != EEXIST) return from_errno(errno);
+        std::string target;
+        if (!link_target(path, target)) return OsError::already_exists;
+        if (links == kMaxLinksFollowed) return from_errno(ELOOP);
+        path = target.front() == '/' ? target : path.substr(0, path.find_last_of('/') + 1) + target;
+    }
 }
 
 OsError file_identity(Handle handle, FileIdentity& identity) {
