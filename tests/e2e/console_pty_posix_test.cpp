@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <poll.h>
 #include <signal.h>
@@ -70,8 +71,10 @@ public:
         if (err_ >= 0) ::close(err_);
     }
 
-    // Empty on success, else why no terminal could be had.
-    std::string start(const E2eDirectory& dir) {
+    // Empty on success, else why no terminal could be had. With a
+    // `stdout_file`, standard output goes to that file of the directory
+    // instead, and only standard input is the terminal.
+    std::string start(const E2eDirectory& dir, const char* stdout_file = nullptr) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0) return std::string("posix_openpt: ") + std::strerror(errno);
         if (::fcntl(master_, F_SETFD, FD_CLOEXEC) != 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
@@ -97,6 +100,16 @@ public:
             ::close(slave);
             return std::string("pipe2: ") + std::strerror(errno);
         }
+        int out = slave;
+        if (stdout_file != nullptr) {
+            out = ::open(dir.path_of(stdout_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out < 0) {
+                ::close(slave);
+                ::close(err[0]);
+                ::close(err[1]);
+                return std::string("open ") + stdout_file + ": " + std::strerror(errno);
+            }
+        }
 
         const std::string executable = SOTRA_EXECUTABLE;
         std::vector<std::string> environment{"PATH=" + dir.path() + "/bin:/usr/bin:/bin"};
@@ -113,6 +126,7 @@ public:
         child_ = ::fork();
         if (child_ < 0) {
             ::close(slave);
+            if (out != slave) ::close(out);
             ::close(err[0]);
             ::close(err[1]);
             return std::string("fork: ") + std::strerror(errno);
@@ -122,7 +136,7 @@ public:
             ::setsid();
             ::ioctl(slave, TIOCSCTTY, 0);
             ::dup2(slave, STDIN_FILENO);
-            ::dup2(slave, STDOUT_FILENO);
+            ::dup2(out, STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
             ::signal(SIGPIPE, SIG_DFL);
             if (::chdir(working_directory.c_str()) != 0) ::_exit(127);
@@ -130,6 +144,7 @@ public:
             ::_exit(127);
         }
         ::close(slave);
+        if (out != slave) ::close(out);
         ::close(err[1]);
         err_ = err[0];
         deadline_ = std::chrono::steady_clock::now() + kSafetyNet;
@@ -455,6 +470,74 @@ TEST_F(ConsoleOnPty, OverlongLineOfPairsIsDroppedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, FailingAnswerOnPty, ::testing::ValuesIn(kFailingLines),
                          [](const ::testing::TestParamInfo<FailingLine>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Answers typed at a terminal, the output redirected (sotra > log). The
+// console's input is read as lines typed at a terminal, with their rules:
+// a Ctrl-Z line ends the input, and a line of more than 130 characters
+// fails and is dropped whole. Its output is a channel of its own: no read
+// ends a line in the log, which gets the bytes a pipe would.
+
+struct RedirectedCase {
+    const char* name;
+    std::vector<std::string> lines;  // typed, each ended by Enter
+    int status;
+    std::string err;
+    std::string log;
+    std::optional<std::string> results;  // SOTRA.DAT; nullopt: not made
+};
+
+void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputRedirectedFromThePty : public ConsoleOnPty, public ::testing::WithParamInterface<RedirectedCase> {};
+
+TEST_P(OutputRedirectedFromThePty, LinesTypedAtTheTerminalAndTheLogAsOnAPipe) {
+    const RedirectedCase& c = GetParam();
+    const std::string why = session_.start(dir_, "log");
+    if (!why.empty()) GTEST_SKIP() << "no pseudo-terminal: " << why;
+    // Typed ahead: the terminal holds the lines until each is read. It
+    // echoes them, and nothing else comes to it.
+    std::string echo;
+    for (const std::string& line : c.lines) {
+        session_.type(line + "\n");
+        echo += (line == "\x1A" ? "^Z" : line) + "\n";
+    }
+
+    const int status = session_.finish();
+
+    EXPECT_EQ(status, c.status) << (session_.timed_out() ? "timed out" : "");
+    EXPECT_EQ(session_.err(), c.err);
+    EXPECT_EQ(session_.transcript(), echo) << "received: " << printable(session_.transcript());
+    EXPECT_EQ(dir_.read_file("log"), c.log);
+    ASSERT_EQ(dir_.exists("SOTRA.DAT"), c.results.has_value());
+    if (c.results) {
+        EXPECT_EQ(dir_.read_file("SOTRA.DAT"), *c.results);
+    }
+}
+
+const std::string kDialogueLogged = std::string(kSweepPromptShown) + "\r\n" + std::string(kAtomsPromptShown) +
+                                    "\r\n" + std::string(kVariablePromptShown);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OutputRedirectedFromThePty,
+    ::testing::Values(
+        RedirectedCase{"TypicalDialogue", {"10 10 30", "2 345"}, 0, "", std::string(kTypicalConsoleShown),
+                       std::string(kTypicalResultsFile)},
+        // On a pipe such a line would be an answer that is not a number.
+        RedirectedCase{"CtrlZLineEndsTheInput", {"10 10 30", "\x1A"}, 1, kEndOfFile, kDialogueLogged + "\r\n",
+                       std::nullopt},
+        RedirectedCase{"LineOf131CharactersFails", {"10 10 30" + std::string(123, ' ')}, 1, kLineTooLong,
+                       std::string(kSweepPromptShown) + "\r\n", std::nullopt},
+        // The pairs typed at the console: the long line's pair past its
+        // first 132 bytes is dropped with it, and 500 600 is the only pair.
+        RedirectedCase{"OverlongLineOfPairsDroppedWhole",
+                       {"100 100 100", "2 0", "con", "1 2" + std::string(129, ' ') + "300 400", "500 600", "\x1A"},
+                       0,
+                       "",
+                       kDialogueLogged + "\r\n Fichero de datos de THETA(T)\r\nITLE TOP \"Th Debye:   600.000K\"" +
+                           "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n",
+                       "      100.000000        1.593565\r\n"}),
+    [](const ::testing::TestParamInfo<RedirectedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sotra
