@@ -40,9 +40,9 @@ inline void forget_record(TextChannel& channel) {
 }
 
 // Whether the channel's records are read straight out of its buffer, byte
-// by byte, so that a record costs no memory however long it is. Only the
-// lines typed at a terminal, at most 132 bytes each, are taken whole, to
-// be checked before any of their characters is read.
+// by byte, so that a record costs no memory however long it is. Only a
+// line typed at a terminal is taken whole, to be checked before any of its
+// characters is read.
 inline bool streamed(const TextChannel& channel) {
     return !(channel.style == ChannelStyle::console && channel.interactive);
 }
