@@ -84,7 +84,7 @@ void calculation_run() {
     float cv_over_r = 0.0f;
     DebyeTemperatureTable table{};
 
-    // 1.-5. The dialogue.
+    // The dialogue: the sweep's temperatures, then the solid's atoms and theta.
     write_text(kConsoleOutputChannel, kSweepPrompt);
     float* const sweep[] = {&t_start, &t_step, &t_end};
     read_console(sweep);
@@ -93,11 +93,12 @@ void calculation_run() {
     float* const solid[] = {&atoms_per_formula_unit, &table.debye_temperatures[0]};
     read_console(solid);
 
-    // 6. A positive theta is a table of one pair.
+    // A positive theta is a table of one pair.
     modes_factor = static_cast<float>(static_cast<double>(atoms_per_formula_unit) * 3.0);
     table.count = 1;
 
-    // 7. A theta of 0 or less varies with T: load the table.
+    // A theta of 0 or less varies with T: the table is loaded from the data
+    // file whose name is asked for.
     if (!(table.debye_temperatures[0] > 0.0f)) {
         write_text(kConsoleOutputChannel, kDataFilePrompt);
         char data_file_name[kDataFileNameLength];
@@ -111,13 +112,16 @@ void calculation_run() {
         report_failure(FailureCause::sweep_step_not_positive, StatementKind::none);
     }
 
-    // 8.-10.
+    // The sweep starts at its first temperature. The results file and the
+    // plot script are opened (each created, or kept until its first write
+    // cuts it), and the script's plot command is written.
     temperature = t_start;
     open_channel(kResultsChannel, kResultsName);
     open_channel(kScriptChannel, kScriptName);
     write_text(kScriptChannel, kPlotCommand);
 
-    // 11.-12. The titles.
+    // The titles on the console: the constant theta, or the mean of the
+    // table's thetas.
     if (table.count == 1) {
         const float shown[] = {debye_temperature_at(table, t_start)};
         write_formatted(*writing_channel(kDefaultChannel), kTitleConstant, shown);
@@ -128,8 +132,8 @@ void calculation_run() {
     write_formatted(*writing_channel(kDefaultChannel), kTitleBottom, {});
     write_formatted(*writing_channel(kDefaultChannel), kTitleLeft, {});
 
-    // 13. The sweep, tested at its end: at least one point. The two files
-    //     stay open, at the same place in the table, until step 16.
+    // The sweep, tested at its end: at least one point. The two files stay
+    // open, at the same place in the table, until they are closed below.
     TextChannel* const point_files[] = {writing_channel(kResultsChannel), writing_channel(kScriptChannel)};
     for (;;) {
         if (temperature > 0.0f) {
@@ -149,13 +153,15 @@ void calculation_run() {
         if (temperature == previous) report_failure(FailureCause::sweep_stalled, StatementKind::none);
     }
 
-    // 14.-16.
+    // The end of the curve, on the console and in the script; then both
+    // files are closed.
     write_text(kDefaultChannel, kJoin);
     write_text(kScriptChannel, kEndOfData);
     close_channel(kResultsChannel);
     close_channel(kScriptChannel);
 
-    // 17.-18. The plot's outcome changes nothing.
+    // The plotter draws the script under the name its command gives; the
+    // plot's outcome changes nothing, and the run stops with its message.
     give_script_command_name(kScriptName, kScriptCommandName);
     (void)run_command(kPlotterCommand);
     stop_run(kClosingMessage);

@@ -1,9 +1,17 @@
 #include "calc/calculation_run.h"
+#include "platform/os.h"
 #include "process/float_setup.h"
+#include "process/report_failure.h"
 #include "records/open_channel.h"
 #include "records/text_channel.h"
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a standard handle the program was started
+    // without would be taken by the first file opened.
+    if (const sotra::os::OsError error = sotra::os::open_missing_standard_handles();
+        error != sotra::os::OsError::none) {
+        sotra::report_failure(error, sotra::StatementKind::open, sotra::os::null_device());
+    }
     sotra::set_up_floating_point();
     sotra::set_up_console_channels();
     sotra::set_command_line(argc, argv);

@@ -29,10 +29,18 @@ enum class OsError {
     other,             // anything else the platform reports
 };
 
-// Makes a write to a pipe whose reader has gone fail with an error, as any
-// other failed write does, instead of ending the process. Called once at
-// start-up; a child process starts with the platform's usual behaviour.
-void fail_writes_to_broken_pipes();
+// Opens on the null device each standard handle that the process was
+// started without, so that no file opened later takes its place: console
+// text and diagnostics would go into that file. Called first at start-up,
+// before anything else is opened; the failure of the null device's open.
+OsError open_missing_standard_handles();
+
+// Makes a write that would end the process fail with an error instead, as
+// any other failed write does: a write to a pipe whose reader has gone, or
+// one that would grow a file beyond the process's file-size limit. Called
+// once at start-up; a child process starts with the platform's usual
+// behaviour.
+void make_refused_writes_fail();
 
 // True when the handle is an interactive character device (a terminal).
 bool is_interactive(Handle handle);
@@ -54,6 +62,10 @@ bool file_exists(const char* name);
 OsError open_existing(const char* name, Access access, Handle& handle);
 
 // Creates a new, empty file; fails with already_exists if one appeared.
+// Where the name is a symbolic link to nothing, the file is created where
+// the link points (following a chain of such links); where that cannot be
+// done, the cause is the one met there, such as not_found for a directory
+// that does not exist.
 OsError create_new(const char* name, Access access, Handle& handle);
 
 // The file's identity, the same however its name is written.

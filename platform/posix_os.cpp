@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,11 +34,36 @@ OsError from_errno(int error) {
         case EILSEQ: return OsError::invalid_name;
         case EMFILE:
         case ENFILE: return OsError::too_many_files;
+        // A file grown to the process's file-size limit (or to the largest
+        // file its file system holds) refuses further bytes while the
+        // device may have room to spare and the file stays writable: it
+        // is neither a full device nor refused access, but a write that
+        // failed.
+        case EFBIG: return OsError::other;
         default: return OsError::other;
     }
 }
 
 int descriptor(Handle handle) { return static_cast<int>(handle); }
+
+// As many symbolic links as the system itself follows in one name.
+constexpr int kMaxLinksFollowed = 40;
+
+// What the symbolic link `path` points to; false when `path` is no
+// symbolic link (any more).
+bool link_target(const std::string& path, std::string& target) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    for (std::size_t size = 256;; size *= 2) {
+        target.resize(size);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), size);
+        if (length < 0) return false;
+        if (static_cast<std::size_t>(length) < size) {
+            target.resize(static_cast<std::size_t>(length));
+            return !target.empty();
+        }
+    }
+}
 
 int access_flags(Access access) {
     switch (access) {
@@ -53,10 +80,31 @@ Handle standard_input() { return STDIN_FILENO; }
 Handle standard_output() { return STDOUT_FILENO; }
 Handle standard_error() { return STDERR_FILENO; }
 
-void fail_writes_to_broken_pipes() {
-    // Without this the first write after the reader has gone would end the
-    // process by signal, before any file buffered so far is written.
+// A closed descriptor's number is the lowest free one, so the next open
+// would take it: the null device takes it first. Descriptors 0 to 2 are
+// gone through in order, so each open finds all lower ones taken. It is
+// inherited by the plotter, which gets standard descriptors that are open.
+OsError open_missing_standard_handles() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open(null_device(), O_RDWR);
+        if (opened < 0) return from_errno(errno);
+        if (opened != fd) {
+            const int error = ::dup2(opened, fd) == fd ? 0 : errno;
+            ::close(opened);
+            if (error != 0) return from_errno(error);
+        }
+    }
+    return OsError::none;
+}
+
+void make_refused_writes_fail() {
+    // Without this the first write after the reader has gone, or the first
+    // beyond the file-size limit, would end the process by signal, before
+    // any file buffered so far is written. Either write then fails, with
+    // EPIPE or EFBIG.
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool is_interactive(Handle handle) { return ::isatty(descriptor(handle)) == 1; }
@@ -151,11 +199,26 @@ OsError create_new(const char* name, Access access, Handle& handle) {
         injected != OsError::none) {
         return injected;
     }
-    const int fd = ::open(name, access_flags(access) | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return from_errno(errno);
-    handle = fd;
-    fault::opened(fd, name);
-    return OsError::none;
+    // A name that is a symbolic link to nothing creates the file the link
+    // points to, as the shell's > does. An exclusive create refuses any
+    // symbolic link, even one to nothing, so the links are followed here
+    // one at a time, and the file is created, still exclusively, under the
+    // last name of the chain: a file that has appeared meanwhile anywhere
+    // along it is never taken for a new one.
+    std::string path = name;
+    for (int links = 0;; ++links) {
+        const int fd = ::open(path.c_str(), access_flags(access) | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            handle = fd;
+            fault::opened(fd, name);
+            return OsError::none;
+        }
+        if (errno != EEXIST) return from_errno(errno);
+        std::string target;
+        if (!link_target(path, target)) return OsError::already_exists;
+        if (links == kMaxLinksFollowed) return from_errno(ELOOP);
+        path = target.front() == '/' ? target : path.substr(0, path.find_last_of('/') + 1) + target;
+    }
 }
 
 OsError file_identity(Handle handle, FileIdentity& identity) {

@@ -18,14 +18,16 @@ constexpr const char* kShell = "/bin/sh";
 
 int run_interpreter(const char* command_text) {
     const char* const argv[] = {kShell, "-c", command_text, nullptr};
-    // The program ignores SIGPIPE (its writes report a reader gone as an
-    // error); the shell and what it runs get the default back, so that a
-    // plotter behaves as it does anywhere else.
+    // The program ignores SIGPIPE and SIGXFSZ (its writes report a reader
+    // gone or a file-size limit reached as an error); the shell and what it
+    // runs get their defaults back, so that a plotter behaves as it does
+    // anywhere else.
     posix_spawnattr_t attributes;
     if (::posix_spawnattr_init(&attributes) != 0) return -1;
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     pid_t child = 0;
     const bool spawned = ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
                          ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0 &&

@@ -112,9 +112,19 @@ Handle standard_input() { return ours(::GetStdHandle(STD_INPUT_HANDLE)); }
 Handle standard_output() { return ours(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 Handle standard_error() { return ours(::GetStdHandle(STD_ERROR_HANDLE)); }
 
-// A write to a pipe whose reader has gone already fails with
-// ERROR_NO_DATA or ERROR_BROKEN_PIPE here: nothing ends the process.
-void fail_writes_to_broken_pipes() {}
+// Nothing to do. A standard handle is a value the process keeps apart from
+// the handles it opens, not a slot of them: one the process was started
+// without is null or INVALID_HANDLE_VALUE, which no handle opened later
+// can be, so no file ever takes its place. (A stale value that a careless
+// parent handed down could be reused; but a handle the loader or the
+// runtime opened before the program's first line may already hold that
+// value, and nothing tells the two apart, so replacing it is not sound.)
+OsError open_missing_standard_handles() { return OsError::none; }
+
+// Every refused write already fails with an error here (a pipe whose
+// reader has gone with ERROR_NO_DATA or ERROR_BROKEN_PIPE): no signal ends
+// the process.
+void make_refused_writes_fail() {}
 
 // A console has a console mode; the null device is a character device too,
 // but it has none.

@@ -2,7 +2,7 @@
 
 namespace sotra {
 
-constexpr FailureCauseEntry kFailureCauses[] = {
+constexpr FailureCauseEntry kFailureCauses[kFailureCauseCount] = {
     {FailureCause::access_refused, 6001, "access refused"},
     {FailureCause::no_space, 6002, "no space left on device"},
     {FailureCause::path_not_found, 6003, "file or directory not found"},
@@ -31,9 +31,17 @@ constexpr FailureCauseEntry kFailureCauses[] = {
     {FailureCause::too_many_pairs, 6041, "more than 5000 temperature pairs in the data file"},
 };
 
-const std::size_t kFailureCauseCount = sizeof kFailureCauses / sizeof kFailureCauses[0];
-
 namespace {
+
+// Every cause has its row, at the place its value gives. (A row missing at
+// the end is an empty one, whose cause is the first.)
+constexpr bool rows_follow_the_enumeration() {
+    for (std::size_t i = 0; i < kFailureCauseCount; ++i) {
+        if (static_cast<std::size_t>(kFailureCauses[i].cause) != i) return false;
+    }
+    return true;
+}
+static_assert(rows_follow_the_enumeration(), "the causes' table must hold every cause, in enumeration order");
 
 // Whether `message` holds `limit` in decimal as a word of its own, with
 // words on both sides.

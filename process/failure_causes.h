@@ -48,15 +48,18 @@ enum class FailureCause {
     too_many_pairs,
 };
 
+// How many causes there are: one more than the last of the enumeration.
+inline constexpr std::size_t kFailureCauseCount = static_cast<std::size_t>(FailureCause::too_many_pairs) + 1;
+
 struct FailureCauseEntry {
     FailureCause cause;
     std::int32_t number;
     std::string_view message;
 };
 
-// The table of every cause, in the order of the enumeration.
-extern const FailureCauseEntry kFailureCauses[];
-extern const std::size_t kFailureCauseCount;
+// The table of every cause, in the order of the enumeration (a check at
+// compile time keeps it so): a cause's row is found by its value.
+extern const FailureCauseEntry kFailureCauses[kFailureCauseCount];
 
 std::int32_t failure_number(FailureCause cause);
 std::string_view failure_message(FailureCause cause);

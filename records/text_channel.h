@@ -86,7 +86,8 @@ TextChannel* find_file_channel(std::int32_t number);
 // Enters a newly opened channel in the table; nullptr when all are in use.
 TextChannel* add_file_channel(TextChannel&& channel);
 
-// Calls f on every open file channel, in table order.
+// Calls f on every open file channel, in table order; f may close the
+// channel it is given.
 void for_each_file_channel(const std::function<void(TextChannel&)>& f);
 
 // One record, without a line end. A failure ends the program. A record
@@ -139,7 +140,9 @@ void close_channel(std::int32_t number);
 // process at once.
 void close_all_channels();
 
-// Forgets every channel without closing anything (for tests of the table).
+// Forgets every channel without closing anything, and lets the exit
+// sequence close the channels opened from then on: for tests of the table
+// that set up no console.
 void reset_channels_for_testing();
 
 inline char* claim_record_room(TextChannel& channel, std::size_t length) {

@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         DataFileCase{"LfLineEnds", "data.txt", kTwoPairs, "data.txt", kMeanTitle},
         DataFileCase{"CrLfLineEnds", "data.txt", "100 200\r\n300 400\r\n", "data.txt", kMeanTitle},
         DataFileCase{"LastLineWithoutLineEnd", "data.txt", "100 200\n300 400", "data.txt", kMeanTitle},
+        // Were 500 600 a pair, the mean would be 400.
+        DataFileCase{"LastLineWithoutLineEndHoldsMore", "data.txt", "100 200\n300 400 500 600", "data.txt",
+                     kMeanTitle},
         // Were the bytes after the CR a record, the mean would be 533.
         DataFileCase{"BytesBetweenCrAndLfIgnored", "data.txt", "100 200\r999 999\n300 400\n", "data.txt",
                      kMeanTitle},
@@ -143,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef _WIN32
         // (Windows allows no control characters in file names.)
         DataFileCase{"TabInsideNameKept", "tab\tname.txt", kTwoPairs, "tab\tname.txt", kMeanTitle},
+        // (Windows reaches its serial port by that name.)
+        DataFileCase{"PortNameIsAFileToRead", "AUX", kTwoPairs, "AUX", kMeanTitle},
 #endif
         // Only the first 30 characters of the line are the name.
         DataFileCase{"NameIsTheFirst30Characters", "abcdefghijklmnopqrstuvwxyz.dat", kTwoPairs,
@@ -221,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // On a pipe only a block ending in Ctrl-Z CR LF ends
                       // the input; a Ctrl-Z LF line is a name like another.
                       EmptyDataCase{"CtrlZLfLineIsAName", "\x1A", "\x1A"},
+#endif
+#ifndef _WIN32
+                      // (Windows reaches its serial and printer ports by
+                      // these names.) Here the names of ports are ordinary
+                      // files, each of its own name, with an extension or not.
+                      EmptyDataCase{"Com1IsAnOrdinaryFile", "COM1", "COM1"},
+                      EmptyDataCase{"Lpt1WithoutExtensionIsAnOrdinaryFile", "LPT1", "LPT1"},
+                      EmptyDataCase{"AuxIsAnOrdinaryFileOfItsOwnName", "aux", "aux"},
+                      EmptyDataCase{"PrnWithExtensionIsAnOrdinaryFile", "prn.dat", "prn.dat"},
 #endif
                       EmptyDataCase{"UserIsAnOrdinaryFile", "user.txt", "user.txt"},
                       EmptyDataCase{"Lpt1IsAnOrdinaryFile", "lpt1.dat", "lpt1.dat"},
@@ -392,6 +406,10 @@ struct BlankNameCase {
     const char* name;
     std::string lines;  // from the name line on
     int questions;      // how often the name is asked for
+    // The command-line arguments. One that is blank answers the blank
+    // name with a blank: the question comes all the same, but the line
+    // end before it is written only when no argument was left.
+    std::vector<std::string> arguments = {};
 };
 
 void PrintTo(const BlankNameCase& c, std::ostream* os) { *os << c.name; }
@@ -401,13 +419,16 @@ class EndToEndBlankName : public EndToEnd, public ::testing::WithParamInterface<
 TEST_P(EndToEndBlankName, AskedUntilAnswered) {
     const BlankNameCase& c = GetParam();
     dir_.write_file("data.txt", kTwoPairs);
+    E2eRunOptions options;
+    options.arguments = c.arguments;
 
-    const E2eRun r = run(kVariableThetaAnswers + c.lines);
+    const E2eRun r = run(kVariableThetaAnswers + c.lines, options);
 
     expect_finished(r);
     std::string questions;
     for (int i = 0; i < c.questions; ++i) questions += kBlankNamePrompt;
-    EXPECT_EQ(r.out, kUpToDataFilePrompt + "\r\n" + questions + "\r\n" + kMeanTitle + kAfterTopTitle);
+    EXPECT_EQ(r.out, kUpToDataFilePrompt + (c.arguments.empty() ? "\r\n" : "") + questions + "\r\n" + kMeanTitle +
+                         kAfterTopTitle);
     expect_three_points(dir_);
 }
 
@@ -417,7 +438,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BlankNameCase{"BlankLineThenAnswer", "      \ndata.txt\n", 1},
                       BlankNameCase{"EmptyAnswerAsksAgain", "\n\n  data.txt \n", 2},
                       BlankNameCase{"BlankAnswerAsksAgain", "\n   \n\ndata.txt\n", 3},
-                      BlankNameCase{"CrLfAnswers", "\r\n\r\ndata.txt\r\n", 2}),
+                      BlankNameCase{"CrLfAnswers", "\r\n\r\ndata.txt\r\n", 2},
+                      BlankNameCase{"BlankArgumentThenAsked", "\ndata.txt\n", 1, {"   "}},
+                      // The second argument is for the next blank name.
+                      BlankNameCase{"BlankArgumentAnsweredAtTheConsole", "\ndata.txt\n", 1, {"", "other.txt"}}),
     [](const ::testing::TestParamInfo<BlankNameCase>& info) { return std::string(info.param.name); });
 
 // With command-line arguments the first one answers a blank name, and
@@ -518,6 +542,9 @@ TEST_P(EndToEndConsoleLayout, ReadAsTheTypicalAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EndToEndConsoleLayout,
     ::testing::Values(ConsoleLayoutCase{"LastLineWithoutLineEnd", "10 10 30\n2 345"},
+                      // Values the reads do not take are dropped with their line,
+                      // the last one too.
+                      ConsoleLayoutCase{"UnreadValuesOnTheLastLineWithoutLineEnd", "10 10 30 40\n2 345 7 8"},
                       // The first line runs past the console's 132-byte block.
                       ConsoleLayoutCase{"LineAcrossBlocks", "10 10 30" + std::string(300, ' ') + "\n2 345\n"}),
     [](const ::testing::TestParamInfo<ConsoleLayoutCase>& info) { return std::string(info.param.name); });

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <poll.h>
 #include <signal.h>
@@ -70,8 +71,10 @@ public:
         if (err_ >= 0) ::close(err_);
     }
 
-    // Empty on success, else why no terminal could be had.
-    std::string start(const E2eDirectory& dir) {
+    // Empty on success, else why no terminal could be had. With a
+    // `stdout_file`, standard output goes to that file of the directory
+    // instead, and only standard input is the terminal.
+    std::string start(const E2eDirectory& dir, const char* stdout_file = nullptr) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0) return std::string("posix_openpt: ") + std::strerror(errno);
         if (::fcntl(master_, F_SETFD, FD_CLOEXEC) != 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
@@ -97,6 +100,16 @@ public:
             ::close(slave);
             return std::string("pipe2: ") + std::strerror(errno);
         }
+        int out = slave;
+        if (stdout_file != nullptr) {
+            out = ::open(dir.path_of(stdout_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out < 0) {
+                ::close(slave);
+                ::close(err[0]);
+                ::close(err[1]);
+                return std::string("open ") + stdout_file + ": " + std::strerror(errno);
+            }
+        }
 
         const std::string executable = SOTRA_EXECUTABLE;
         std::vector<std::string> environment{"PATH=" + dir.path() + "/bin:/usr/bin:/bin"};
@@ -113,6 +126,7 @@ public:
         child_ = ::fork();
         if (child_ < 0) {
             ::close(slave);
+            if (out != slave) ::close(out);
             ::close(err[0]);
             ::close(err[1]);
             return std::string("fork: ") + std::strerror(errno);
@@ -122,7 +136,7 @@ public:
             ::setsid();
             ::ioctl(slave, TIOCSCTTY, 0);
             ::dup2(slave, STDIN_FILENO);
-            ::dup2(slave, STDOUT_FILENO);
+            ::dup2(out, STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
             ::signal(SIGPIPE, SIG_DFL);
             if (::chdir(working_directory.c_str()) != 0) ::_exit(127);
@@ -130,6 +144,7 @@ public:
             ::_exit(127);
         }
         ::close(slave);
+        if (out != slave) ::close(out);
         ::close(err[1]);
         err_ = err[0];
         deadline_ = std::chrono::steady_clock::now() + kSafetyNet;
@@ -282,11 +297,11 @@ protected:
 
     // Answers the dialogue up to the question for the data file's name,
     // theta 0; `expected` becomes the transcript so far.
-    void answer_up_to_data_file_name(std::string& expected) {
+    void answer_up_to_data_file_name(std::string& expected, const std::string& sweep = "10 10 30") {
         expected = kFirstPromptAndReadStart;
         ASSERT_TRUE(session_.wait_for(expected));
-        session_.type("10 10 30\n");
-        expected += "10 10 30\n" + second_prompts_and_read_start();
+        session_.type(sweep + "\n");
+        expected += sweep + "\n" + second_prompts_and_read_start();
         ASSERT_TRUE(session_.wait_for(expected));
         session_.type("2 0\n");
         expected += "2 0\n" + kDataFilePromptAndReadStart;
@@ -314,15 +329,16 @@ protected:
     }
 
     // The dialogue with a blank data file name, the name then typed at
-    // "UNIT 10? ": the run reads the file of that name.
-    void run_with_name_asked_for(const std::string& name) {
+    // "UNIT 10? " as `keys`, echoed as `echo`: the run reads the file of
+    // two pairs it names.
+    void run_with_name_asked_for(const std::string& keys, const std::string& echo) {
         std::string expected;
         ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected));
         session_.type("\n");
         expected += "\nFile name missing or blank - please enter file name\r\nUNIT 10? ";
         ASSERT_TRUE(session_.wait_for(expected));
-        session_.type(name + "\n");
-        expected += name + "\nITLE TOP \"Th Debye(media):   300.000K\""
+        session_.type(keys);
+        expected += echo + "ITLE TOP \"Th Debye(media):   300.000K\""
                            "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
 
         const int status = session_.finish();
@@ -361,7 +377,7 @@ TEST_F(ConsoleOnPty, AnswerOf130CharactersIsRead) {
 TEST_F(ConsoleOnPty, BlankDataFileNameIsAskedOnTheTerminal) {
     dir_.write_file("data.txt", "100 200\n300 400\n");
     START_OR_SKIP();
-    run_with_name_asked_for("data.txt");
+    run_with_name_asked_for("data.txt\n", "data.txt\n");
 }
 
 // That answer is no read statement: the 130-character limit of answer
@@ -371,7 +387,18 @@ TEST_F(ConsoleOnPty, NameAskedForMayBeLongerThanAnAnswerLine) {
     const std::string name = std::string(136, 'd') + ".txt";
     dir_.write_file(name, "100 200\n300 400\n");
     START_OR_SKIP();
-    run_with_name_asked_for(name);
+    run_with_name_asked_for(name + "\n", name + "\n");
+}
+
+// A CR typed into that answer (Ctrl-V, then Enter) ends the name, even
+// when the line goes on past the first 132 bytes the terminal delivers:
+// what follows it is no part of the name, in any piece of the line.
+TEST_F(ConsoleOnPty, CarriageReturnEndsTheNameAskedForInAnyPiece) {
+    dir_.write_file("d.txt", "100 200\n300 400\n");
+    START_OR_SKIP();
+    const std::string tail(140, 'x');
+    // The terminal echoes the Ctrl-V as a caret taken back, the CR as ^M.
+    run_with_name_asked_for("d.txt\x16\r" + tail + "\n", "d.txt^\b^M" + tail + "\n");
 }
 
 constexpr const char* kLineTooLong = "\r\nrun-time error F6012: READ(CON)\r\n- console line longer than 130 characters\r\n";
@@ -412,8 +439,105 @@ TEST_P(FailingAnswerOnPty, DataFileNameEndsTheRun) {
     run_failing_data_file_name(GetParam().keys, GetParam().echo, GetParam().diagnostic);
 }
 
+// The pairs typed at the console (the data file name con): a line longer
+// than 130 characters fails, and the read of the table skips it as it
+// skips any pair it rejects. The whole line is dropped, not only the first
+// 132 bytes the terminal delivers: its pair 300 400 past them is not read,
+// and the table holds the next line's pair alone.
+TEST_F(ConsoleOnPty, OverlongLineOfPairsIsDroppedWhole) {
+    START_OR_SKIP();
+    std::string expected;
+    ASSERT_NO_FATAL_FAILURE(answer_up_to_data_file_name(expected, "100 100 100"));
+    const std::string overlong = "1 2" + std::string(129, ' ') + "300 400";
+    for (const std::string& line : {std::string("con"), overlong, std::string("500 600")}) {
+        session_.type(line + "\n");
+        expected += line + "\n";
+        ASSERT_TRUE(session_.wait_for(expected));
+    }
+    session_.type("\x1A\n");
+    expected += "^Z\n"
+                "ITLE TOP \"Th Debye:   600.000K\""
+                "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n";
+
+    const int status = session_.finish();
+
+    EXPECT_EQ(session_.transcript(), expected)
+        << "received: " << printable(session_.transcript()) << "\nexpected: " << printable(expected);
+    EXPECT_EQ(status, 0) << "stderr: " << printable(session_.err());
+    ASSERT_TRUE(dir_.exists("SOTRA.DAT"));
+    EXPECT_EQ(dir_.read_file("SOTRA.DAT"), "      100.000000        1.593565\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, FailingAnswerOnPty, ::testing::ValuesIn(kFailingLines),
                          [](const ::testing::TestParamInfo<FailingLine>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Answers typed at a terminal, the output redirected (sotra > log). The
+// console's input is read as lines typed at a terminal, with their rules:
+// a Ctrl-Z line ends the input, and a line of more than 130 characters
+// fails and is dropped whole. Its output is a channel of its own: no read
+// ends a line in the log, which gets the bytes a pipe would.
+
+struct RedirectedCase {
+    const char* name;
+    std::vector<std::string> lines;  // typed, each ended by Enter
+    int status;
+    std::string err;
+    std::string log;
+    std::optional<std::string> results;  // SOTRA.DAT; nullopt: not made
+};
+
+void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputRedirectedFromThePty : public ConsoleOnPty, public ::testing::WithParamInterface<RedirectedCase> {};
+
+TEST_P(OutputRedirectedFromThePty, LinesTypedAtTheTerminalAndTheLogAsOnAPipe) {
+    const RedirectedCase& c = GetParam();
+    const std::string why = session_.start(dir_, "log");
+    if (!why.empty()) GTEST_SKIP() << "no pseudo-terminal: " << why;
+    // Typed ahead: the terminal holds the lines until each is read. It
+    // echoes them, and nothing else comes to it.
+    std::string echo;
+    for (const std::string& line : c.lines) {
+        session_.type(line + "\n");
+        echo += (line == "\x1A" ? "^Z" : line) + "\n";
+    }
+
+    const int status = session_.finish();
+
+    EXPECT_EQ(status, c.status) << (session_.timed_out() ? "timed out" : "");
+    EXPECT_EQ(session_.err(), c.err);
+    EXPECT_EQ(session_.transcript(), echo) << "received: " << printable(session_.transcript());
+    EXPECT_EQ(dir_.read_file("log"), c.log);
+    ASSERT_EQ(dir_.exists("SOTRA.DAT"), c.results.has_value());
+    if (c.results) {
+        EXPECT_EQ(dir_.read_file("SOTRA.DAT"), *c.results);
+    }
+}
+
+const std::string kDialogueLogged = std::string(kSweepPromptShown) + "\r\n" + std::string(kAtomsPromptShown) +
+                                    "\r\n" + std::string(kVariablePromptShown);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OutputRedirectedFromThePty,
+    ::testing::Values(
+        RedirectedCase{"TypicalDialogue", {"10 10 30", "2 345"}, 0, "", std::string(kTypicalConsoleShown),
+                       std::string(kTypicalResultsFile)},
+        // On a pipe such a line would be an answer that is not a number.
+        RedirectedCase{"CtrlZLineEndsTheInput", {"10 10 30", "\x1A"}, 1, kEndOfFile, kDialogueLogged + "\r\n",
+                       std::nullopt},
+        RedirectedCase{"LineOf131CharactersFails", {"10 10 30" + std::string(123, ' ')}, 1, kLineTooLong,
+                       std::string(kSweepPromptShown) + "\r\n", std::nullopt},
+        // The pairs typed at the console: the long line's pair past its
+        // first 132 bytes is dropped with it, and 500 600 is the only pair.
+        RedirectedCase{"OverlongLineOfPairsDroppedWhole",
+                       {"100 100 100", "2 0", "con", "1 2" + std::string(129, ' ') + "300 400", "500 600", "\x1A"},
+                       0,
+                       "",
+                       kDialogueLogged + "\r\n Fichero de datos de THETA(T)\r\nITLE TOP \"Th Debye:   600.000K\"" +
+                           "\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\nJOIN\r\n Resultados en SOTRA.DAT\r\n\r\n",
+                       "      100.000000        1.593565\r\n"}),
+    [](const ::testing::TestParamInfo<RedirectedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sotra

@@ -498,6 +498,27 @@ TEST_F(FaultCases, ReadFailingWhileTheRestOfALineIsDroppedIsReported) {
     EXPECT_FALSE(dir_.exists(kResults));
 }
 
+// The answer to the question for a missing file name cannot be read: the
+// read is told as failed (not taken for an empty answer, which would ask
+// again), and nothing is opened. The answers before it came in the first
+// read, in one pipe block.
+TEST_F(FaultCases, ReadFailingAtTheQuestionForAMissingName) {
+    const E2eRun r = run_faulty("10 10 30\n2 0\n\n", "read:2:other");
+
+    ASSERT_TRUE(r.exited) << r.describe();
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "\r\nrun-time error F6010: READ(CON)\r\n- read failed\r\n");
+    const std::string shown = std::string(kTypicalConsoleShown).substr(0, std::string(kTypicalConsoleShown).find("ITLE"));
+    EXPECT_EQ(r.out, shown + " Fichero de datos de THETA(T)\r\n"
+                             "File name missing or blank - please enter file name\r\nUNIT 10? \r\n");
+    for (const Call& call : parse_log(dir_.read_file(kLogName))) {
+        EXPECT_NE(call.kind, "open") << call.target;
+        if (call.kind == "read") {
+            EXPECT_EQ(call.target, "stdin");
+        }
+    }
+}
+
 // The program itself has no fault seam: it runs as usual whatever the
 // environment asks for.
 TEST_F(FaultCases, ProgramIgnoresFaultSettings) {

@@ -168,6 +168,11 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
     const std::string working_directory = dir.path();
     const bool unprivileged = options.unprivileged;
     const bool no_child_processes = options.no_child_processes;
+    const std::vector<int> closed_descriptors = options.closed_descriptors;
+    const std::optional<rlimit> file_size_limit =
+        options.file_size_limit ? std::optional<rlimit>(rlimit{static_cast<rlim_t>(*options.file_size_limit),
+                                                                static_cast<rlim_t>(*options.file_size_limit)})
+                                : std::nullopt;
     int stdout_file = -1;
     if (!options.stdout_file.empty()) {
         stdout_file = ::open(dir.path_of(options.stdout_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -208,6 +213,11 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
             const rlimit one{1, 1};
             ::setrlimit(RLIMIT_NPROC, &one);
         }
+        if (file_size_limit) {
+            ::setrlimit(RLIMIT_FSIZE, &*file_size_limit);
+            ::signal(SIGXFSZ, SIG_DFL);
+        }
+        for (const int fd : closed_descriptors) ::close(fd);
         ::execve(executable.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
@@ -406,11 +416,13 @@ E2eDirectory::E2eDirectory() : path_(testing_support::make_temp_directory("sotra
 
 E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOptions& options) {
     if (options.unprivileged || options.no_child_processes || options.stdout_reader_leaves_after ||
-        options.stderr_without_reader) {
+        options.stderr_without_reader || !options.closed_descriptors.empty() || options.file_size_limit) {
         // Callers skip these runs on Windows: there is no other user id to
-        // take and no limit on the number of processes; the pipe cases
-        // are made where readers can leave them at a chosen moment.
-        throw std::invalid_argument("unprivileged, process-limited or pipe-leaving runs are POSIX only");
+        // take and no limit on the number of processes or on a file's size;
+        // the pipe cases are made where readers can leave them at a chosen
+        // moment, and a standard handle is not a descriptor a file can take.
+        throw std::invalid_argument(
+            "unprivileged, process-limited, file-size-limited, pipe-leaving or descriptor-closed runs are POSIX only");
     }
     const std::string executable = options.executable.empty() ? kExecutable : full_path(options.executable.c_str());
     const std::string system32 = system_path(::GetSystemDirectoryA);

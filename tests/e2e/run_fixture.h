@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,12 @@ struct E2eRunOptions {
     // (POSIX only.) Standard error is a pipe that nobody reads: its reader
     // has gone before the program starts.
     bool stderr_without_reader = false;
+    // (POSIX only.) Standard descriptors (0, 1 or 2) the program is started
+    // without: closed just before it starts.
+    std::vector<int> closed_descriptors;
+    // (POSIX only.) The largest size, in bytes, to which the program may
+    // write a file (RLIMIT_FSIZE), with SIGXFSZ at its default.
+    std::optional<std::uint64_t> file_size_limit;
 };
 
 // The file a leaving reader of standard output creates once it has gone.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
@@ -188,6 +189,67 @@ TEST(PlatformPipe, ClosedWriterReadsAsEndOfInput) {
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(close_handle(read_end), OsError::none);
 }
+
+#ifndef _WIN32
+// (POSIX only: symbolic links that any user may make.)
+// A new file whose name is a symbolic link to nothing: made where the link
+// points, following links from the folder each stands in, and still only
+// when nothing is there, so that a file appearing meanwhile is not taken
+// for a new one.
+struct LinkCase {
+    const char* name;
+    std::vector<const char*> folders;
+    // Symbolic links, name and target; a target "@/..." is made absolute
+    // in the test directory.
+    std::vector<std::pair<const char*, const char*>> links;
+    const char* created_through;  // the name given to create_new
+    OsError expected;
+    const char* created;  // the new, empty file; nullptr: none
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class CreateThroughLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(CreateThroughLink, MakesTheFileWhereTheLinkPoints) {
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    testing_support::write_file(dir.file("present"), "x");
+    for (const char* folder : c.folders) std::filesystem::create_directory(dir.file(folder));
+    for (const auto& [link, target] : c.links) {
+        const std::string to = std::string(target).rfind("@/", 0) == 0 ? dir.file(target + 2) : target;
+        std::filesystem::create_symlink(to, dir.file(link));
+    }
+    Opened opened;
+
+    const OsError error = create_new(dir.file(c.created_through).c_str(), Access::read_write, opened.handle);
+
+    EXPECT_EQ(error, c.expected);
+    if (error != OsError::none) opened.handle = kNoHandle;
+    if (c.created != nullptr) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file(c.created))))
+            << c.created << " was not made";
+        EXPECT_EQ(testing_support::read_file(dir.file(c.created)), "");
+    }
+    EXPECT_EQ(testing_support::read_file(dir.file("present")), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, CreateThroughLink,
+    ::testing::Values(
+        LinkCase{"TargetInTheSameFolder", {}, {{"link", "new"}}, "link", OsError::none, "new"},
+        LinkCase{"TargetInAnotherFolder", {"out"}, {{"link", "out/new"}}, "link", OsError::none, "out/new"},
+        LinkCase{"TargetByAnAbsolutePath", {}, {{"link", "@/new"}}, "link", OsError::none, "new"},
+        // A relative target starts from the folder the link stands in.
+        LinkCase{"TargetBesideTheLink", {"sub"}, {{"sub/link", "new"}}, "sub/link", OsError::none, "sub/new"},
+        LinkCase{"ChainOfLinks", {"sub"}, {{"a", "sub/b"}, {"sub/b", "c"}}, "a", OsError::none, "sub/c"},
+        LinkCase{"TargetInAMissingFolder", {}, {{"link", "nowhere/new"}}, "link", OsError::not_found, nullptr},
+        // The link pointed to nothing when the caller looked; now its target
+        // is there, and it is not opened as a new file.
+        LinkCase{"TargetAppearedMeanwhile", {}, {{"link", "present"}}, "link", OsError::already_exists, nullptr},
+        LinkCase{"LinksInALoop", {}, {{"a", "b"}, {"b", "a"}}, "a", OsError::invalid_name, nullptr}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+#endif
 
 #ifdef _WIN32
 // Another program holding the file without sharing it refuses every access.

@@ -43,11 +43,11 @@ TEST(DiagnosticTextTest, LayoutPerStatementKind) {
     }
 }
 
-TEST(FailureCausesTest, TableFollowsTheEnumerationWithDistinctNumbers) {
+// (That the rows follow the enumeration is checked where the table is.)
+TEST(FailureCausesTest, EachCauseHasANumberOfItsOwnAndAMessage) {
     std::set<std::int32_t> numbers;
     for (std::size_t i = 0; i < kFailureCauseCount; ++i) {
         const FailureCauseEntry& entry = kFailureCauses[i];
-        EXPECT_EQ(static_cast<std::size_t>(entry.cause), i) << "row " << i << " is out of order";
         EXPECT_GT(entry.number, 6000);
         EXPECT_LT(entry.number, 6100) << "6100 and above belong to the floating-point diagnostics";
         EXPECT_FALSE(entry.message.empty());

@@ -70,6 +70,10 @@ const ReaderCase kCases[] = {
     {"NullAtTheStart", ",10,400\nNEXT\n", {9, 9, 9}, {9, 10, 400}, kIoOk, "NEXT"},
     {"BlankThenCommaAtTheStartIsNull", " ,10,400\nNEXT\n", {9, 9, 9}, {9, 10, 400}, kIoOk, "NEXT"},
     {"TwoCommasAfterABlank", "1 ,, 2\nNEXT\n", {9, 9, 9}, {1, 9, 2}, kIoOk, "NEXT"},
+    // After repeated nulls: a comma after the blank that ended them belongs
+    // to that blank; one right after the asterisk ends the first null.
+    {"CommaAfterABlankAfterRepeatedNulls", "1 2* ,3 4\nNEXT\n", {9, 9, 9, 9}, {1, 9, 9, 3}, kIoOk, "NEXT"},
+    {"CommaRightAfterRepeatedNulls", "1 2*,3 4\nNEXT\n", {9, 9, 9, 9}, {1, 9, 9, 3}, kIoOk, "NEXT"},
     {"EmptyQuotedTextIsNull", "'' 5\nNEXT\n", {9, 9}, {9, 5}, kIoOk, "NEXT"},
     {"EmptyParenthesesAreNull", "() 5\nNEXT\n", {9, 9}, {9, 5}, kIoOk, "NEXT"},
     // The slash ends the list.
@@ -84,6 +88,7 @@ const ReaderCase kCases[] = {
     {"RestDroppedWhateverItHolds", "1 2 'unclosed (\nNEXT\n", {0, 0}, {1, 2}, kIoOk, "NEXT"},
     {"ValueAtTheRecordEndKeepsTheNextRecord", "300 10\n400\nNEXT\n", {0, 0, 0}, {300, 10, 400}, kIoOk, "NEXT"},
     {"LastLineWithoutLineEnd", "300 400", {0, 0}, {300, 400}, kIoOk, kAtEnd},
+    {"LastLineWithoutLineEndHoldsMore", "300 400 500 600", {0, 0}, {300, 400}, kIoOk, kAtEnd},
     // Repeat counts.
     {"RepeatFillsTheList", "3*100\nNEXT\n", {0, 0, 0}, {100, 100, 100}, kIoOk, "NEXT"},
     {"RepeatThenAValue", "2*100 400\nNEXT\n", {0, 0, 0}, {100, 100, 400}, kIoOk, "NEXT"},
@@ -95,6 +100,9 @@ const ReaderCase kCases[] = {
     {"RepeatInBase2", "2#11*6\nNEXT\n", {0, 0, 0}, {6, 6, 6}, kIoOk, "NEXT"},
     {"RepeatWithoutBaseIsHex", "#A*8\nNEXT\n", {0, 0, 0}, {8, 8, 8}, kIoOk, "NEXT"},
     {"LargestRepeat", "2147483647*2\nNEXT\n", {0, 0}, {2, 2}, kIoOk, "NEXT"},
+    // A repeat count is one of the 260-character values too: up to 260
+    // characters before its asterisk, leading zeros included.
+    {"RepeatCountOf260Characters", std::string(259, '0') + "3*5 7\nNEXT\n", {0, 0, 0}, {5, 5, 5}, kIoOk, "NEXT"},
     // Nulls at the end of a record after a repeat: the next record stays.
     {"TrailingRepeatedNullKeepsTheNextRecord", "100 2*\n300 400\n", {9, 9}, {100, 9}, kIoOk, "300 400"},
     {"BlankBeforeTheAsteriskIsAnEmptyCount", "3 *100\n", {0, 0, 0}, {3, kAny, 0},
@@ -105,6 +113,11 @@ const ReaderCase kCases[] = {
     {"RepeatBeyond32Bits", "2147483648*5\n", {0, 0}, {kAny, 0}, error(FailureCause::invalid_repeat_count), "5"},
     {"FractionalRepeat", "1.5*5\n", {0, 0}, {kAny, 0}, error(FailureCause::invalid_repeat_count), "5"},
     {"BadBase", "37#1*5\n", {0, 0}, {kAny, 0}, error(FailureCause::invalid_repeat_count), "5"},
+    {"RepeatCountOver260Characters", std::string(260, '0') + "3*5 7\n", {0, 0}, {kAny, 0},
+     error(FailureCause::invalid_repeat_count), "5 7"},
+    // Its first 260 characters would be the count 2.
+    {"RepeatCountWhoseFirst260CharactersCount", std::string(259, '0') + "2" + std::string(40, '0') + "*5 7\n",
+     {0, 0}, {kAny, 0}, error(FailureCause::invalid_repeat_count), "5 7"},
     {"RepeatedValueRejected", "2*abc 5\n", {0, 0}, {kAny, 0}, error(FailureCause::invalid_number), "5"},
     // The number syntax and its conversion.
     {"ExponentForms", "1.5E2 1.5d2 1.5+2 2.5-3\nNEXT\n", {0, 0, 0, 0}, {150, 150, 150, 2.5e-3f}, kIoOk, "NEXT"},
