@@ -96,7 +96,7 @@ std::string search_interpreter(const std::string& name) {
 
 int run_interpreter(const char* command_text) {
     int status = -1;
-    // 1.-2. COMSPEC, exactly as written there.
+    // COMSPEC, exactly as written there.
     bool set = false;
     const std::string comspec = environment_variable("COMSPEC", set);
     if (set && !comspec.empty()) {
@@ -109,7 +109,7 @@ int run_interpreter(const char* command_text) {
             }
         }
     }
-    // 3. Otherwise cmd.exe, found as a command typed at a prompt finds it.
+    // Otherwise cmd.exe, found as a command typed at a prompt finds it.
     // (Every Windows this program runs on is of the NT family.)
     const char* const fallback = "cmd.exe";
     const std::string found = search_interpreter(fallback);

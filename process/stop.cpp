@@ -22,10 +22,11 @@ void write_to_standard_output(std::string_view bytes) {
 void register_channel_hooks(const ChannelHooks& hooks) { channels = hooks; }
 
 void stop_run(std::optional<std::string_view> message) {
-    // 1. End the open console line; the line stays marked open, so the exit
-    //    sequence ends the message's line with one more CR LF.
+    // End the open console line; the line stays marked open, so the exit
+    // sequence ends the message's line with one more CR LF.
     if (channels.console_line_open != nullptr && channels.console_line_open()) write_to_standard_output("\r\n");
-    // 2./3. The message itself, not a record: its first character is shown.
+    // The message itself, not a record: its first character is shown.
+    // Without one, the standard words.
     if (message) {
         std::string_view text = *message;
         if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -35,7 +36,7 @@ void stop_run(std::optional<std::string_view> message) {
     } else {
         write_to_standard_output("Stop - Program terminated.\r\n");
     }
-    // 4.
+    // The exit sequence closes what is still open, with status 0.
     end_process(0);
 }
 

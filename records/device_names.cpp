@@ -33,16 +33,16 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 Device device_for_name(std::string_view name) {
-    // 1. The base, and whether an extension follows it.
+    // The base, and whether an extension follows it.
     const auto dot = name.rfind('.');
     const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     const bool has_extension = dot != std::string_view::npos && dot + 1 < name.size();
-    // 2.
+    // Device names have a base of three or four characters.
     if (base.size() != 3 && base.size() != 4) return {};
-    // 3.
+    // The base names a device in any letter case.
     for (const DeviceName& device : kDevices) {
         if (!same_ignoring_case(base, device.base)) continue;
-        // 4. ERR, LINE, LPTn and USER with an extension are ordinary names.
+        // ERR, LINE, LPTn and USER with an extension are ordinary names.
         const char first = device.base.front();
         if (has_extension && (first == 'E' || first == 'L' || first == 'U')) return {};
         return {device.kind, std::string(device.port)};

@@ -113,12 +113,12 @@ ListOutcome read_quoted(Source& source, ListState& state, int mark) {
 // null, was found.
 template <typename Source>
 ListOutcome read_value(Source& source, ListState& state) {
-    // 1. Another copy of the repeated value.
+    // Another copy of the repeated value, when a repeat count is pending.
     if (state.repeat_remaining != 0) {
         --state.repeat_remaining;
         return {};
     }
-    // 2. Characters up to the end of the value.
+    // Otherwise the characters up to the end of the value.
     state.start_value();
     state.value_kind = ValueKind::plain;
     state.ended_by_record_end = false;
@@ -126,7 +126,7 @@ ListOutcome read_value(Source& source, ListState& state) {
         int c = source.next_char();
         if (c == kEndOfFile || c == kReadFailure) return source_stop(c, source.failure_cause());
         const bool parenthesised = state.value_kind == ValueKind::parenthesised;
-        // 2.1 An end of record is a blank, and inside parentheses nothing.
+        // An end of record is a blank, and inside parentheses nothing.
         if (c == kEndOfRecord) {
             source.next_record();
             if (parenthesised) continue;
@@ -135,11 +135,11 @@ ListOutcome read_value(Source& source, ListState& state) {
         }
         switch (c) {
         case ' ':
-        case '\t':  // 2.2
+        case '\t':  // blanks and tabs end a value; before one they are skipped
             if ((state.empty() && state.repeat_remaining == 0) || parenthesised) continue;
             state.last_separator = Separator::blank;
             return {};
-        case ',':  // 2.3
+        case ',':  // a comma ends a value, or follows the blank that ended it
             if (parenthesised) {
                 state.append(',');
                 continue;
@@ -150,10 +150,10 @@ ListOutcome read_value(Source& source, ListState& state) {
             }
             state.last_separator = Separator::comma;
             return {};
-        case '/':  // 2.4
+        case '/':  // a slash ends the value and, once delivered, the list
             state.last_separator = Separator::slash;
             return {};
-        case '*': {  // 2.5
+        case '*': {  // what came before is a repeat count
             if (state.repeat_remaining != 0) return text_error(FailureCause::repeat_count_twice);
             if (state.value_length > kValueTextLimit) return text_error(FailureCause::invalid_repeat_count);
             const RepeatCount count = parse_repeat_count(state.value_text);
@@ -163,10 +163,10 @@ ListOutcome read_value(Source& source, ListState& state) {
             continue;
         }
         case '\'':
-        case '"':  // 2.6
+        case '"':  // a quoted text, read to its closing quote
             if (!state.empty()) break;
             return read_quoted(source, state, c);
-        case '(':  // 2.7
+        case '(':  // a parenthesised value, read to its closing parenthesis
             if (!state.empty()) break;
             state.value_kind = ValueKind::parenthesised;
             continue;
@@ -177,18 +177,18 @@ ListOutcome read_value(Source& source, ListState& state) {
         default:
             break;
         }
-        // 2.8
+        // Any other character belongs to the value.
         state.append(static_cast<char>(c));
     }
 }
 
 // Stores the value found, or leaves the destination as it is for a null.
 inline ListOutcome deliver_value(const ListState& state, float& destination) {
-    // 1. A null, of whatever kind.
+    // A null, of whatever kind, leaves the destination as it is.
     if (state.empty()) return {};
-    // 2. Only a plain value can be a real.
+    // Only a plain value can be a real.
     if (state.value_kind != ValueKind::plain) return text_error(FailureCause::text_not_real);
-    // 3. A number, as a whole.
+    // A number, as a whole.
     if (state.value_length > kValueTextLimit) return text_error(FailureCause::value_too_long);
     const ConvertedReal converted = convert_real(state.value_text);
     if (!converted.ok) return text_error(converted.cause);
@@ -208,9 +208,9 @@ ListOutcome read_list(Source& source, std::span<float* const> destinations) {
     using namespace free_format;
     ListState state;
     for (float* destination : destinations) {
-        // 1. A slash ends the list, once the repeat before it is used up.
+        // A slash ends the list, once the repeat before it is used up.
         if (state.last_separator == Separator::slash && state.repeat_remaining == 0) break;
-        // 2. One value, delivered.
+        // One value, delivered.
         if (const ListOutcome read = read_value(source, state); read.status != kIoOk) return read;
         if (const ListOutcome delivered = deliver_value(state, *destination); delivered.status != kIoOk) {
             return delivered;

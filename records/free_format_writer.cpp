@@ -70,19 +70,19 @@ struct Layout {
 
 template <typename Sink>
 void lay_out_text(Layout<Sink>& layout, std::string_view text) {
-    // 1. A text follows the start blank, or the previous item directly.
+    // A text follows the start blank, or the previous item directly.
     if (layout.pending_blanks != 1) layout.pending_blanks = 0;
     for (;;) {
         const auto room = static_cast<std::size_t>(layout.room);
-        // 2. It fits in what is left of the line.
+        // It fits in what is left of the line.
         if (room > text.size()) {
             layout.put_pending();
             layout.put(text);
             layout.room -= static_cast<int>(text.size());
             break;
         }
-        // 3. It fills the line: the rest opens a new record after its start
-        //    blank; a text that just fills the line leaves that blank pending.
+        // It fills the line: the rest opens a new record after its start
+        // blank; a text that just fills the line leaves that blank pending.
         layout.put_pending();
         layout.put(text.substr(0, room));
         text.remove_prefix(room);
@@ -91,23 +91,23 @@ void lay_out_text(Layout<Sink>& layout, std::string_view text) {
         layout.room = kLineRoom;
         if (text.empty()) break;
     }
-    // 4.
+    // A real after this text takes no separating blank.
     layout.after_real = false;
 }
 
 template <typename Sink>
 void lay_out_real(Layout<Sink>& layout, float x) {
-    // 1.-3. Its width, with the separating blank after another real. Its
-    //       text is right-justified in the field when it is written (4.).
+    // Its width, with the separating blank after another real. Its text
+    // is right-justified in the field when it is written, below.
     const int width = layout.after_real ? kRealField + 1 : kRealField;
     layout.after_real = true;
-    // 5. No room: a new record, whose separating and justifying blanks take
-    //    the place of the start blank.
+    // No room: a new record, whose separating and justifying blanks take
+    // the place of the start blank.
     if (layout.room <= width) {
         layout.end_record();
         layout.room = kLineRoom;
     }
-    // 4. The pending blanks, the justifying blanks and the text.
+    // The pending blanks, the justifying blanks and the text.
     layout.put_real(x, width);
     layout.room -= width;
 }

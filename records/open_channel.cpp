@@ -122,16 +122,16 @@ void open_channel(std::int32_t number, std::string_view name_field) {
     std::string name(trimmed_name(name_field));
     if (name.empty()) name = blank_name_answer(number);
 
-    // 1. A device name reaches its device.
+    // A device name reaches its device.
     if (open_device(number, name, device_for_name(name))) return;
 
-    // 3. Existence decides between opening as it is and creating.
+    // Existence decides between opening as it is and creating.
     const bool exists = os::file_exists(name.c_str());
     TextChannel channel;
     channel.number = number;
     channel.name = name;
     channel.style = ChannelStyle::file;
-    // 4. Read-write, then read-only, then write-only.
+    // Read-write, then read-only, then write-only.
     os::OsError error = os::OsError::other;
     for (const os::Access access : {os::Access::read_write, os::Access::read_only, os::Access::write_only}) {
         error = exists ? os::open_existing(name.c_str(), access, channel.handle)
@@ -145,8 +145,8 @@ void open_channel(std::int32_t number, std::string_view name_field) {
     if (error != os::OsError::none) report_failure(error, StatementKind::open, name);
     (void)os::file_identity(channel.handle, channel.identity);
 
-    // 2. The same file open on another number is a failure; on this number
-    //    it stays open as it is; another file on this number is closed.
+    // The same file open on another number is a failure; on this number
+    // it stays open as it is; another file on this number is closed.
     bool keep_existing = false;
     bool conflict = false;
     for_each_file_channel([&](TextChannel& open) {
@@ -162,7 +162,7 @@ void open_channel(std::int32_t number, std::string_view name_field) {
     }
     close_channel(number);
 
-    // 5. A created file has nothing to cut.
+    // A created file has nothing to cut.
     channel.writing = !exists;
     enter_channel(std::move(channel));
 }
