@@ -128,6 +128,61 @@ TEST_F(ThetaCommand, CopperRunComesBack) {
     EXPECT_EQ(program_results("5 5 300\n1 0\ncopper_theta.dat\n"), results);
 }
 
+// The fenced blocks of the README's section on sotra-theta, in order,
+// without their fence lines.
+std::vector<std::string> readme_blocks() {
+    const std::string readme = testing_support::read_file(std::string(SOTRA_SOURCE_DIR) + "/README.md");
+    const std::size_t start = readme.find("\n## \u03B8(T) from measured heat capacity\n");
+    const std::size_t end = readme.find("\n## ", start + 1);
+    EXPECT_NE(start, std::string::npos);
+    std::vector<std::string> blocks;
+    for (std::size_t at = readme.find("\n```", start); at < end; at = readme.find("\n```", at)) {
+        const std::size_t body = readme.find('\n', at + 1) + 1;
+        const std::size_t close = readme.find("\n```", body - 1);
+        blocks.push_back(readme.substr(body, close + 1 - body));
+        at = close + 4;
+    }
+    return blocks;
+}
+
+// What the README shows of the copper example is what the command gives:
+// the first lines of its output, and theta and kappa at the temperatures
+// of its comparison with examples/theta_copper.dat.
+TEST_F(ThetaCommand, ReadmeShowsWhatTheCommandGives) {
+    const std::string source = SOTRA_SOURCE_DIR;
+    dir_.write_file("theta_copper.dat", testing_support::read_file(source + "/examples/theta_copper.dat"));
+    dir_.write_file("copper.dat", program_results(testing_support::read_file(source + "/examples/theta_copper.answers")));
+    const E2eRun run = theta({"1", "copper.dat"});
+    ASSERT_TRUE(run.exited && run.exit_status == 0) << run.describe();
+
+    // Blocks: the usage, the first commands, their output, the comparison's
+    // command, its table, the round trip.
+    const std::vector<std::string> blocks = readme_blocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    std::size_t fourth_line = 0;
+    for (int i = 0; i < 4; ++i) fourth_line = run.out.find('\n', fourth_line) + 1;
+    EXPECT_EQ(blocks[2], run.out.substr(0, fourth_line));
+
+    std::istringstream table(blocks[4]);
+    std::string row;
+    std::getline(table, row);
+    int rows = 0;
+    while (std::getline(table, row)) {
+        std::istringstream fields(row);
+        std::string t, listed, back, kappa;
+        fields >> t >> listed >> back >> kappa;
+        const std::size_t line = run.out.find("\n" + std::string(12 - t.size(), ' ') + t + " ");
+        ASSERT_NE(line, std::string::npos) << row;
+        std::istringstream output_line(run.out.substr(line + 1, run.out.find('\n', line + 1) - line - 1));
+        std::string out_t, out_theta, out_kappa;
+        output_line >> out_t >> out_theta >> out_kappa;
+        EXPECT_EQ(back, out_theta) << row;
+        EXPECT_EQ(kappa, out_kappa) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 14);
+}
+
 // Standard input when no file is named or the name is "-"; Cv in
 // J/(mol K) with --joules.
 TEST_F(ThetaCommand, StandardInputAndJoules) {
