@@ -4,18 +4,25 @@
 # turned into theta(T) by the installed sotra-theta and read back by the
 # installed sotra into the same SOTRA.DAT.
 #   theta_install_test.sh CMAKE BUILD_DIR SOURCE_DIR
+# or, for what is installed already (a package: - /usr .):
+#   theta_install_test.sh - PREFIX SOURCE_DIR
 set -eu
 cmake=$1
 build=$2
-source=$3
+source=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "theta_install_test: $*" >&2; exit 1; }
 
-"$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" || fail "cmake --install failed"
-bin=$work/prefix/bin
+if [ "$cmake" = - ]; then
+    prefix=$build
+else
+    prefix=$work/prefix
+    "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" || fail "cmake --install failed"
+fi
+bin=$prefix/bin
 [ -x "$bin/sotra-theta" ] || fail "bin/sotra-theta missing or not executable"
-page=$work/prefix/share/man/man1/sotra-theta.1
+page=$prefix/share/man/man1/sotra-theta.1
 [ -f "$page" ] || fail "share/man/man1/sotra-theta.1 missing"
 if command -v groff > /dev/null 2>&1; then
     warnings=$(groff -man -ww -z "$page" 2>&1)
