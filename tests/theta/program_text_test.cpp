@@ -30,6 +30,17 @@ TEST(ProgramReadableTextTest, ShortestForm) {
     for (const auto& c : cases) EXPECT_EQ(program_readable_text(c.value), c.text) << c.value;
 }
 
+// The one value of all the positive finite ones whose shortest text the
+// program reads as another (found by trying every one): 7.038531e-26
+// rounds to the double that is the midpoint between it and the next
+// single-precision value, and that tie goes to the other one. Nine
+// digits come back.
+TEST(ProgramReadableTextTest, NineDigitsWhereTheShortestComesBackWrong) {
+    const float value = std::bit_cast<float>(std::uint32_t{0x15AE'43FD});
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(convert_real("7.038531e-26").value), 0x15AE'43FEu);
+    EXPECT_EQ(program_readable_text(value), "7.03853069e-26");
+}
+
 // Every text comes back through the program's own reading of numbers as the
 // same single-precision value, and fits in 14 characters: a sample of every
 // order of magnitude, 65537 patterns apart.
