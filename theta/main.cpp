@@ -89,7 +89,14 @@ int convert(const sotra::ThetaCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sotra::os::fail_writes_to_broken_pipes();
+    // A standard descriptor the command starts without is opened on the
+    // null device first, so that the data file opened later cannot take its
+    // number and receive the table or the messages.
+    if (sotra::os::open_missing_standard_handles() != OsError::none) {
+        write_error(std::string(kName) + "cannot open the null device for a closed standard descriptor\n");
+        return 1;
+    }
+    sotra::os::make_refused_writes_fail();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const sotra::ThetaCommand command = sotra::read_command_line(arguments);
     switch (command.action) {
