@@ -75,11 +75,11 @@ std::string as_written(const std::string& shown) {
 }
 
 TEST_F(EndToEnd, CopperExampleGivesWhatTheReadmeShows) {
-    const std::vector<std::string> blocks = code_blocks_of_section(read_source_file("README.md"), "### With a data file");
+    const std::vector<std::string> blocks = code_blocks_of_section(read_source_file("README.md"), "### The copper example, answers from a file");
     // The command, the console, then the first and last lines of SOTRA.DAT
     // with a line "..." between them.
     ASSERT_EQ(blocks.size(), 3u) << "the README section with the data file example has changed shape";
-    ASSERT_EQ(blocks[0], "cd examples && ../build/sotra < theta_copper.answers\n");
+    ASSERT_EQ(blocks[0], "(cd examples && sotra < theta_copper.answers)\n");
     const std::string& shown_results = blocks[2];
     const std::size_t gap = shown_results.find("...\n");
     ASSERT_NE(gap, std::string::npos) << shown_results;
