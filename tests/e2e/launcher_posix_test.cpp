@@ -319,8 +319,13 @@ protected:
         dir_.write_file("theta_copper.dat", source_file("examples/theta_copper.dat"));
     }
 
-    static bool have_gnuplot() { return ::access(kGnuplot, X_OK) == 0; }
-    static bool gnuplot_required() { return std::getenv("SOTRA_REQUIRE_GNUPLOT") != nullptr; }
+    // Skips the test without the real gnuplot, or fails it where the
+    // environment requires gnuplot (SOTRA_REQUIRE_GNUPLOT, as in CI).
+    static void require_gnuplot() {
+        if (::access(kGnuplot, X_OK) == 0) return;
+        if (std::getenv("SOTRA_REQUIRE_GNUPLOT") != nullptr) FAIL() << kGnuplot << " is needed";
+        GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+    }
 
     std::string path_with_gnuplot() const { return "PATH=" + dir_.path() + "/bin:/usr/bin:/bin"; }
 
@@ -421,10 +426,8 @@ std::string trimmed(std::string_view text) {
 class LauncherDrawing : public LauncherAtTerminal, public ::testing::WithParamInterface<DrawingCase> {};
 
 TEST_P(LauncherDrawing, CurveFitsTheTerminalBelowTheRunsTitleLines) {
-    if (!have_gnuplot()) {
-        if (gnuplot_required()) FAIL() << kGnuplot << " is needed";
-        GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
-    }
+    require_gnuplot();
+    if (IsSkipped() || HasFatalFailure()) return;
     const DrawingCase& c = GetParam();
     std::vector<std::string> environment{path_with_gnuplot()};
     if (c.display) {
@@ -504,10 +507,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LauncherDrawing, ::testing::ValuesIn(kDrawingCas
 // gets the terminal back as it was.
 
 TEST_F(LauncherAtTerminal, InterruptAtGnuplotPromptEndsGnuplotAndGivesTheShellACleanTerminal) {
-    if (!have_gnuplot()) {
-        if (gnuplot_required()) FAIL() << kGnuplot << " is needed";
-        GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
-    }
+    require_gnuplot();
+    if (IsSkipped() || HasFatalFailure()) return;
     ShellAtTerminal shell(24, 80, dir_.path(), {path_with_gnuplot()});
     run_to_gnuplot_prompt(shell, kTypicalRun);
     if (HasFatalFailure()) return;
@@ -536,10 +537,8 @@ TEST_F(LauncherAtTerminal, InterruptAtGnuplotPromptEndsGnuplotAndGivesTheShellAC
 }
 
 TEST_F(LauncherAtTerminal, HangUpAtGnuplotPromptLeavesNoProcess) {
-    if (!have_gnuplot()) {
-        if (gnuplot_required()) FAIL() << kGnuplot << " is needed";
-        GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
-    }
+    require_gnuplot();
+    if (IsSkipped() || HasFatalFailure()) return;
     ShellAtTerminal shell(24, 80, dir_.path(), {path_with_gnuplot()});
     run_to_gnuplot_prompt(shell, kTypicalRun);
     if (HasFatalFailure()) return;
