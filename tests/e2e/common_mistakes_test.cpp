@@ -4,30 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run_fixture.h"
 
-#ifndef SOTRA_SOURCE_DIR
-#error "SOTRA_SOURCE_DIR must name the source tree"
-#endif
-
 namespace sotra {
 namespace {
-
-std::string source_file(const std::string& relative) {
-    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // In a data file's bytes, stands for the copper example's data file.
 constexpr std::string_view kCopper = "{copper}";
@@ -100,7 +86,7 @@ TEST_P(CommonMistake, GivesTheSymptomTheDocumentationNames) {
         std::filesystem::create_directories(std::filesystem::path(dir_.path_of(c.data_file)).parent_path());
         std::string bytes = c.data_bytes;
         if (const std::size_t at = bytes.find(kCopper); at != std::string::npos) {
-            bytes.replace(at, kCopper.size(), source_file("examples/theta_copper.dat"));
+            bytes.replace(at, kCopper.size(), read_source_file("examples/theta_copper.dat"));
         }
         dir_.write_file(c.data_file, bytes);
     }

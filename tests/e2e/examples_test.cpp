@@ -2,27 +2,13 @@
 // console lines and its lines of SOTRA.DAT stay what the program gives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "run_fixture.h"
 
-#ifndef SOTRA_SOURCE_DIR
-#error "SOTRA_SOURCE_DIR must name the source tree"
-#endif
-
 namespace sotra {
 namespace {
-
-std::string read_source_file(const std::string& relative) {
-    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The fenced code blocks of the README section under `heading`, in order,
 // each without its fence lines. The section ends at the next heading line

@@ -57,29 +57,6 @@ constexpr std::string_view kClosingMessage = " Resultados en SOTRA.DAT";
 constexpr std::string_view kPromptAfterSuccess = "[0]$ ";
 constexpr std::string_view kPromptAfterInterrupt = "[130]$ ";
 
-std::string source_file(const std::string& relative) {
-    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string printable(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') text += "\\n\n";
-        else if (c == '\r') text += "\\r";
-        else if (u < 32 || u >= 127) {
-            static const char digits[] = "0123456789ABCDEF";
-            text += "\\x";
-            text += digits[u >> 4];
-            text += digits[u & 15];
-        } else text += c;
-    }
-    return text;
-}
-
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -316,7 +293,7 @@ protected:
         fs::remove(dir_.path_of("bin/wgnuplot"));
         fs::create_symlink(std::string(SOTRA_SOURCE_DIR) + "/tools/wgnuplot", dir_.path_of("bin/wgnuplot"));
         fs::create_symlink(SOTRA_EXECUTABLE, dir_.path_of("bin/sotra"));
-        dir_.write_file("theta_copper.dat", source_file("examples/theta_copper.dat"));
+        dir_.write_file("theta_copper.dat", read_source_file("examples/theta_copper.dat"));
     }
 
     // Skips the test without the real gnuplot, or fails it where the
