@@ -39,22 +39,6 @@ namespace {
 // Kills a child that neither writes what is awaited nor ends.
 constexpr std::chrono::seconds kSafetyNet{5};
 
-std::string printable(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\r') text += "\\r";
-        else if (c == '\n') text += "\\n";
-        else if (u < 32 || u >= 127) {
-            static const char digits[] = "0123456789ABCDEF";
-            text += "\\x";
-            text += digits[u >> 4];
-            text += digits[u & 15];
-        } else text += c;
-    }
-    return text;
-}
-
 // One run of the program on a pseudo-terminal.
 class PtySession {
 public:

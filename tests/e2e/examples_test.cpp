@@ -2,27 +2,13 @@
 // console lines and its lines of SOTRA.DAT stay what the program gives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "run_fixture.h"
 
-#ifndef SOTRA_SOURCE_DIR
-#error "SOTRA_SOURCE_DIR must name the source tree"
-#endif
-
 namespace sotra {
 namespace {
-
-std::string read_source_file(const std::string& relative) {
-    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The fenced code blocks of the README section under `heading`, in order,
 // each without its fence lines. The section ends at the next heading line
@@ -75,11 +61,11 @@ std::string as_written(const std::string& shown) {
 }
 
 TEST_F(EndToEnd, CopperExampleGivesWhatTheReadmeShows) {
-    const std::vector<std::string> blocks = code_blocks_of_section(read_source_file("README.md"), "### With a data file");
+    const std::vector<std::string> blocks = code_blocks_of_section(read_source_file("README.md"), "### The copper example, answers from a file");
     // The command, the console, then the first and last lines of SOTRA.DAT
     // with a line "..." between them.
     ASSERT_EQ(blocks.size(), 3u) << "the README section with the data file example has changed shape";
-    ASSERT_EQ(blocks[0], "cd examples && ../build/sotra < theta_copper.answers\n");
+    ASSERT_EQ(blocks[0], "(cd examples && sotra < theta_copper.answers)\n");
     const std::string& shown_results = blocks[2];
     const std::size_t gap = shown_results.find("...\n");
     ASSERT_NE(gap, std::string::npos) << shown_results;

@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -157,13 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndScriptName, ::testing::ValuesIn(kScriptN
 
 constexpr const char* kGnuplot = "/usr/bin/gnuplot";
 
-std::string source_file(const std::string& relative) {
-    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 struct RealPlotCase {
     const char* name;
     bool copper;  // the example's theta(T) file, or the typical run
@@ -221,8 +211,8 @@ TEST_P(EndToEndRealPlot, GnuplotDrawsTheCurveFromTheScript) {
     fs::permissions(dir_.path_of("bin/wgnuplot"), fs::perms::owner_all);
     std::string answers(kTypicalAnswers);
     if (c.copper) {
-        dir_.write_file("theta_copper.dat", source_file("examples/theta_copper.dat"));
-        answers = source_file("examples/theta_copper.answers");
+        dir_.write_file("theta_copper.dat", read_source_file("examples/theta_copper.dat"));
+        answers = read_source_file("examples/theta_copper.answers");
     }
 
     const E2eRun r = run(answers);

@@ -31,6 +31,9 @@
 
 #include "tests/support/temp_dir.h"
 
+#ifndef SOTRA_SOURCE_DIR
+#error "SOTRA_SOURCE_DIR must name the source tree"
+#endif
 #ifndef SOTRA_EXECUTABLE
 #error "SOTRA_EXECUTABLE must name the built sotra program"
 #endif
@@ -660,6 +663,29 @@ void expect_points_kept(const E2eDirectory& dir, const std::vector<std::string>&
     }
     ASSERT_TRUE(dir.exists("SOTRA.GNP"));
     EXPECT_EQ(dir.read_file("SOTRA.GNP"), std::string(kScriptHeader) + results);
+}
+
+std::string read_source_file(const std::string& relative) {
+    const std::string path = std::string(SOTRA_SOURCE_DIR) + "/" + relative;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string printable(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r') text += "\\r";
+        else if (c == '\n') text += "\\n";
+        else if (u < 32 || u >= 127) {
+            static const char digits[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += digits[u >> 4];
+            text += digits[u & 15];
+        } else text += c;
+    }
+    return text;
 }
 
 }  // namespace sotra

@@ -166,6 +166,14 @@ void expect_points_kept(const E2eDirectory& dir, const std::vector<std::string>&
 // The number a field holds; throws when it is not one.
 double field_value(const std::string& text);
 
+// The bytes of a file of the source tree, by its path from the tree's root;
+// throws when it cannot be read.
+std::string read_source_file(const std::string& relative);
+
+// The bytes with CR, LF and every byte outside printable ASCII written as
+// escapes (\r, \n, \xHH), for failure messages.
+std::string printable(std::string_view bytes);
+
 // The common fixture: a fresh directory per test.
 class EndToEnd : public ::testing::Test {
 protected:

@@ -28,17 +28,20 @@ printf '10 10 30\n2 345\nquit\n' |
         timeout 60 script -qec '/bin/stty rows 30 cols 100; sotra; echo "status=$?"' /dev/null > screen 2>&1 ||
     fail "the session did not end by itself"
 
-grep -q '^status=0' screen || fail "the run did not end with status 0"
-grep -q ' Resultados en SOTRA.DAT' screen || fail "no closing message"
-grep -q "unknown' terminal" screen && fail "gnuplot warned of its 'unknown' terminal"
-grep -q 'T(K)' screen || fail "no label T(K)"
-grep -q 'Cv/R Debye *|' screen || fail "no label Cv/R Debye beside the axis"
-grep -q 'gnuplot> quit' screen || fail "no gnuplot prompt"
-grep -q "type quit to leave" screen || fail "no note on how to leave the prompt"
+# Lines as the terminal shows them: it takes a form feed as a line feed.
+tr '\f' '\n' < screen | tr -d '\r' > lines
+grep -q '^status=0' lines || fail "the run did not end with status 0"
+grep -q '^ Resultados en SOTRA.DAT$' lines || fail "no closing message"
+grep -q "unknown' terminal" lines && fail "gnuplot warned of its 'unknown' terminal"
+grep -q '^ *T(K) *$' lines || fail "no label T(K) under the plot"
+grep -q '^ *Cv/R Debye *$' lines || fail "no label Cv/R Debye above the axis"
+grep -q '^gnuplot> quit$' lines || fail "no gnuplot prompt"
+grep -q "^wgnuplot: type quit or press Ctrl-D to leave gnuplot's prompt$" lines ||
+    fail "no note on how to leave the prompt"
 # The curve: rising runs of asterisks inside the frame, and the frame sized
 # to the terminal's 100 columns (99 wide).
-[ "$(grep -c '|.*\*\*\*.*|' screen)" -ge 5 ] || fail "no curve drawn"
-grep -q '^ *0\.35 +-*+ *.$' screen || fail "no frame at the top of the plot"
-width=$(grep '^ *0\.35 +-*+' screen | tr -d '\r\f' | awk '{ print length($0) }')
+[ "$(grep -c '|.*\*\*\*.*|' lines)" -ge 5 ] || fail "no curve drawn"
+grep -q '^ *0\.35 +-*+ *$' lines || fail "no frame at the top of the plot"
+width=$(grep '^ *0\.35 +-*+' lines | awk '{ print length($0) }')
 [ "$width" -eq 99 ] || fail "the plot is $width columns wide, not 99"
 echo "terminal_plot_test: ok"
