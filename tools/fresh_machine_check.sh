@@ -231,7 +231,7 @@ if [ "$which_runs" = package ] || [ "$which_runs" = all ]; then
     [ "$status" -eq 0 ] || { tail -40 "$logs/make_deb.log" >&2; fail "tools/make_deb.sh ended with status $status"; }
     [ -f "$root/root/deb/$deb" ] || { ls "$root/root/deb" >&2; fail "tools/make_deb.sh made no $deb"; }
     cp "$root/root/deb/$deb" "$logs/"
-    sed -n 's/^make_deb: \(during the build: .*\)/\1/p; /^[EWI]: /p' "$logs/make_deb.log"
+    sed -n -E 's/^make_deb: (built in .*|during the build: .*)/make_deb: \1/p; /^[EWI]: /p' "$logs/make_deb.log"
     say "made $deb, lintian clean, in $((SECONDS - started)) s"
 
     say "the package installed on a bare root"

@@ -65,6 +65,8 @@ upstream=${version%-*}
 source_dir="$work/sotra-$upstream"
 mv "$work/clone" "$source_dir"
 say "sotra $version from $(git -C "$source_dir" rev-parse --short HEAD)"
+[ -z "$(git -C "$repository" status --porcelain --untracked-files=no)" ] ||
+    say "note: the working tree has changes that are not committed; they are not in the package"
 
 # --- The Build-Depends, installed when any is missing. -----------------------
 if ! (cd "$source_dir" && dpkg-checkbuilddeps) > /dev/null 2>&1; then
