@@ -41,9 +41,11 @@ for example in theta_copper.dat theta_copper.answers; do
     cmp -s "$folder/examples/$example" "$source_dir/examples/$example" || fail "examples/$example is not the repository's"
 done
 
-# --- A static program: only the system's own libraries. ---------------------
-libraries=$(x86_64-w64-mingw32-objdump -p "$folder/sotra.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | LC_ALL=C sort -f | tr '\n' ' ')
-[ "$libraries" = "KERNEL32.dll msvcrt.dll " ] || fail "sotra.exe needs $libraries"
+# --- Static programs: only the system's own libraries. ---------------------
+for program in "$folder"/*.exe; do
+    libraries=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | LC_ALL=C sort -f | tr '\n' ' ')
+    [ "$libraries" = "KERNEL32.dll msvcrt.dll " ] || fail "$(basename "$program") needs $libraries"
+done
 
 # --- sotra.exe under wine, in the unpacked folder. --------------------------
 # A wine prefix of the test's own, and a stand-in for gnuplot's wgnuplot on
