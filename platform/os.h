@@ -96,6 +96,10 @@ bool alias_file(const char* alias, const char* target);
 // The platform's null device, which reads as empty and swallows writes.
 const char* null_device();
 
+// The line end of this system's text files and command-line tools: LF on
+// POSIX systems, CR LF on Windows.
+const char* native_line_end();
+
 // The path that reaches a serial or printer device such as "COM1" or
 // "LPT1" (upper case), or nullptr where the platform has no such device
 // and the name is an ordinary file name.

@@ -258,6 +258,8 @@ OsError close_handle(Handle handle) {
 
 const char* null_device() { return "/dev/null"; }
 
+const char* native_line_end() { return "\n"; }
+
 const char* port_device(const char*) { return nullptr; }
 
 void exit_process(int status) {

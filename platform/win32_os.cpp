@@ -238,6 +238,8 @@ bool alias_file(const char* alias, const char* target) {
 
 const char* null_device() { return "NUL"; }
 
+const char* native_line_end() { return "\r\n"; }
+
 const char* port_device(const char* device) { return device; }
 
 void exit_process(int status) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the README's Quick start works on a bare Debian 12 machine.
+# Checks that the README's Quick start works on a bare Debian 12 machine,
+# and that the Debian package is made there and installs there.
 #
 # It bootstraps a minimal Debian 12 root (apt and nothing else) from the
 # package source apt uses on this machine, clones this repository into it
@@ -12,7 +13,19 @@
 # It does so on two fresh roots: as root, where there is no sudo, and as a
 # user with sudo whose home directory is private (mode 0700).
 #
-#   tools/fresh_machine_check.sh [root|user|both]     (default both)
+# The package: on a third fresh root, tools/make_deb.sh makes it from a
+# clone (installing dpkg-dev, debhelper, lintian and the Build-Depends
+# itself, so a Build-Depends missing from debian/control fails the build
+# here however complete this machine is; the whole suite runs during the
+# build, and lintian must report no error and no warning). On a fourth,
+# bare root, "apt-get install ./sotra_<version>_<arch>.deb" installs it
+# with what it recommends (gnuplot-nox); then every file the package lists
+# must be there, among them /usr/bin/sotra, /usr/bin/wgnuplot and the
+# manual pages; a user runs sotra from PATH with the answers above and gets
+# exactly the dialogue and SOTRA.DAT; and the installed-package tests of
+# debian/tests run as autopkgtest runs them.
+#
+#   tools/fresh_machine_check.sh [root|user|package|all]     (default all)
 #
 # Needs root, debootstrap and git. The bootstrapped base is kept as a
 # tarball in $SOTRA_FRESH_MACHINE_CACHE (default
@@ -20,9 +33,9 @@
 # start from it. What is checked is the repository's committed HEAD.
 set -euo pipefail
 
-which_runs=${1:-both}
-case "$which_runs" in root | user | both) ;; *)
-    echo "usage: tools/fresh_machine_check.sh [root|user|both]" >&2
+which_runs=${1:-all}
+case "$which_runs" in root | user | package | all) ;; *)
+    echo "usage: tools/fresh_machine_check.sh [root|user|package|all]" >&2
     exit 2
     ;;
 esac
@@ -183,7 +196,7 @@ quick_start() {
     say "as $user, line 2: $tally, none skipped, $((SECONDS - started)) s"
 }
 
-if [ "$which_runs" != user ]; then
+if [ "$which_runs" = root ] || [ "$which_runs" = all ]; then
     say "as root on a fresh root, no sudo installed"
     new_root
     ! chroot "$root" /bin/sh -c 'command -v sudo' > /dev/null || fail "the fresh root has sudo"
@@ -191,7 +204,7 @@ if [ "$which_runs" != user ]; then
     quick_start "$root" root /root/sotra
 fi
 
-if [ "$which_runs" != root ]; then
+if [ "$which_runs" = user ] || [ "$which_runs" = all ]; then
     say "as a user with sudo on a fresh root, the clone in their private home"
     new_root
     {
@@ -203,6 +216,75 @@ if [ "$which_runs" != root ]; then
     owner=$(chroot "$root" id -u ana):$(chroot "$root" id -g ana)
     chown -R "$owner" "$root/home/ana/sotra"
     quick_start "$root" ana /home/ana/sotra
+fi
+if [ "$which_runs" = package ] || [ "$which_runs" = all ]; then
+    package_version=$(sed -n '1s/^sotra (\([^)]*\)).*/\1/p' "$repository/debian/changelog")
+    [ -n "$package_version" ] || fail "no version in debian/changelog"
+    deb="sotra_${package_version}_$(dpkg --print-architecture).deb"
+
+    say "the package made with tools/make_deb.sh on a fresh root"
+    new_root
+    git clone -q "$repository" "$root/root/sotra"
+    started=$SECONDS
+    status=0
+    run_in "$root" root /root/sotra 'tools/make_deb.sh /root/deb' < /dev/null > "$logs/make_deb.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { tail -40 "$logs/make_deb.log" >&2; fail "tools/make_deb.sh ended with status $status"; }
+    [ -f "$root/root/deb/$deb" ] || { ls "$root/root/deb" >&2; fail "tools/make_deb.sh made no $deb"; }
+    cp "$root/root/deb/$deb" "$logs/"
+    sed -n -E 's/^make_deb: (built in .*|during the build: .*)/make_deb: \1/p; /^[EWI]: /p' "$logs/make_deb.log"
+    say "made $deb, lintian clean, in $((SECONDS - started)) s"
+
+    say "the package installed on a bare root"
+    new_root
+    cp "$logs/$deb" "$root/tmp/"
+    started=$SECONDS
+    run_in "$root" root /tmp "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./$deb" \
+        < /dev/null > "$logs/install.log" 2>&1 || { tail -20 "$logs/install.log" >&2; fail "apt-get install ./$deb failed"; }
+    say "installed in $((SECONDS - started)) s"
+    [ "$(chroot "$root" dpkg-query -W -f '${db:Status-Status}' gnuplot-nox 2> /dev/null)" = installed ] ||
+        fail "the recommended gnuplot-nox was not installed"
+    # Every file the package lists is there.
+    listed=$(chroot "$root" dpkg -L sotra)
+    for path in /usr/bin/sotra /usr/bin/sotra-theta /usr/bin/wgnuplot /usr/share/man/man1/sotra.1.gz \
+        /usr/share/man/man1/sotra-theta.1.gz /usr/share/man/man1/wgnuplot.1.gz /usr/share/doc/sotra/copyright; do
+        printf '%s\n' "$listed" | grep -qx "$path" || fail "the package does not list $path"
+    done
+    while IFS= read -r path; do
+        [ -e "$root$path" ] || fail "the package lists $path, which is not there"
+    done <<< "$listed"
+    for page in sotra sotra-theta wgnuplot; do
+        title=$(gzip -dc "$root/usr/share/man/man1/$page.1.gz" | sed -n 1p)
+        case "$title" in *"\"sotra ${package_version%-*}\""*) ;; *) fail "$page.1 is not the page of sotra ${package_version%-*}: $title" ;; esac
+    done
+
+    # sotra from PATH, as a user, with the typical answers.
+    run_in "$root" root / 'useradd -m -s /bin/bash ana' < /dev/null
+    [ "$(run_in "$root" ana /home/ana 'command -v sotra; command -v wgnuplot' < /dev/null | tr '\n' ' ')" = \
+        "/usr/bin/sotra /usr/bin/wgnuplot " ] || fail "sotra and wgnuplot are not the package's on PATH"
+    status=0
+    printf '10 10 30\n2 345\n' | run_in "$root" ana /home/ana sotra > "$logs/package-run.out" 2> "$logs/package-run.err" || status=$?
+    [ "$status" -eq 0 ] || { cat "$logs/package-run.err" >&2; fail "the installed sotra ended with status $status"; }
+    [ ! -s "$logs/package-run.err" ] || { cat "$logs/package-run.err" >&2; fail "the installed sotra wrote to standard error"; }
+    [ "$(od -An -tx1 -v "$logs/package-run.out" | tr -d ' \n')" = "$expected_console" ] ||
+        { od -c "$logs/package-run.out" | tail -20 >&2; fail "the installed sotra's dialogue is not the expected one"; }
+    [ "$(od -An -tx1 -v "$root/home/ana/SOTRA.DAT" | tr -d ' \n')" = "$expected_data" ] ||
+        { od -c "$root/home/ana/SOTRA.DAT" >&2; fail "the installed sotra's SOTRA.DAT is not the three points"; }
+    say "the installed sotra from PATH: dialogue and SOTRA.DAT exact"
+
+    # The installed-package tests, as autopkgtest runs them: from the source
+    # tree, with a temporary directory of their own; a test fails when it
+    # ends with a status other than 0 or writes to standard error.
+    git clone -q "$repository" "$root/root/sotra"
+    tests=$(sed -n 's/^Tests:[[:space:]]*//p' "$repository/debian/tests/control" | tr ',' ' ')
+    [ -n "$tests" ] || fail "debian/tests/control names no test"
+    for test in $tests; do
+        status=0
+        run_in "$root" root /root/sotra "AUTOPKGTEST_TMP=\$(mktemp -d) debian/tests/$test" \
+            < /dev/null > "$logs/autopkgtest-$test.out" 2> "$logs/autopkgtest-$test.err" || status=$?
+        [ "$status" -eq 0 ] && [ ! -s "$logs/autopkgtest-$test.err" ] ||
+            { cat "$logs/autopkgtest-$test.out" "$logs/autopkgtest-$test.err" >&2; fail "debian/tests/$test failed (status $status)"; }
+        say "debian/tests/$test: $(tail -1 "$logs/autopkgtest-$test.out")"
+    done
 fi
 rm -rf "$logs"
 say "ok"

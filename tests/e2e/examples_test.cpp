@@ -101,5 +101,21 @@ TEST_F(EndToEnd, CopperExampleGivesWhatTheReadmeShows) {
     EXPECT_NE(examples_readme.find(records.back().cv_over_r), std::string::npos) << records.back().cv_over_r;
 }
 
+// The installed program's tests (the Debian package's, the Windows zip's,
+// the fresh-machine check's) compare the copper example's console and
+// SOTRA.DAT with these files byte for byte, without a build of their own:
+// they must be what the program gives.
+TEST_F(EndToEnd, CopperExampleGivesTheBytesTheInstalledProgramsTestsExpect) {
+    dir_.write_file("theta_copper.dat", read_source_file("examples/theta_copper.dat"));
+    const E2eRun r = run(read_source_file("examples/theta_copper.answers"));
+
+    ASSERT_FALSE(r.timed_out) << r.describe();
+    ASSERT_TRUE(r.exited) << r.describe();
+    EXPECT_EQ(r.exit_status, 0) << r.describe();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, read_source_file("tests/install/copper/console.expected"));
+    EXPECT_EQ(dir_.read_file("SOTRA.DAT"), read_source_file("tests/install/copper/SOTRA.DAT.expected"));
+}
+
 }  // namespace
 }  // namespace sotra

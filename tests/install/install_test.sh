@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and checks what a user gets: the
-# program, the plotter launcher and the manual page, and that the launcher
+# program, the plotter launcher and their manual pages, and that the launcher
 # starts gnuplot with the plotter command's arguments.
 #   install_test.sh CMAKE BUILD_DIR
 set -eu
@@ -13,11 +13,19 @@ fail() { echo "install_test: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" || fail "cmake --install failed"
 [ -x "$work/prefix/bin/sotra" ] || fail "bin/sotra missing or not executable"
 [ -x "$work/prefix/bin/wgnuplot" ] || fail "bin/wgnuplot missing or not executable"
-[ -f "$work/prefix/share/man/man1/sotra.1" ] || fail "share/man/man1/sotra.1 missing"
-if command -v groff > /dev/null 2>&1; then
-    warnings=$(groff -man -ww -z "$work/prefix/share/man/man1/sotra.1" 2>&1)
-    [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-fi
+# The manual pages, their title lines naming the version the program
+# prints.
+version=$("$work/prefix/bin/sotra" --version) || fail "sotra --version failed"
+for page in sotra.1 sotra-theta.1 wgnuplot.1; do
+    manual="$work/prefix/share/man/man1/$page"
+    [ -f "$manual" ] || fail "share/man/man1/$page missing"
+    title=$(sed -n 1p "$manual")
+    case "$title" in *" \"$version\" "*) ;; *) fail "$page's title line does not name $version: $title" ;; esac
+    if command -v groff > /dev/null 2>&1; then
+        warnings=$(groff -man -ww -z "$manual" 2>&1)
+        [ -z "$warnings" ] || fail "$page has warnings: $warnings"
+    fi
+done
 
 # The launcher, with a stand-in gnuplot that records its arguments and the
 # status it ends with. Asked for its default terminal, it names

@@ -23,6 +23,11 @@ fi
 bin=$prefix/bin
 [ -x "$bin/sotra-theta" ] || fail "bin/sotra-theta missing or not executable"
 page=$prefix/share/man/man1/sotra-theta.1
+# A package installs its manual pages compressed.
+if [ ! -f "$page" ] && [ -f "$page.gz" ]; then
+    gzip -dc "$page.gz" > "$work/sotra-theta.1"
+    page=$work/sotra-theta.1
+fi
 [ -f "$page" ] || fail "share/man/man1/sotra-theta.1 missing"
 if command -v groff > /dev/null 2>&1; then
     warnings=$(groff -man -ww -z "$page" 2>&1)
