@@ -46,6 +46,8 @@ enum class FailureCause {
     sweep_stalled,
     // The Debye-temperature table.
     too_many_pairs,
+    // The floating-point set-up.
+    float_exceptions_undetected,
 };
 
 struct FailureCauseEntry {
