@@ -244,7 +244,17 @@ double pow_divides_inside(double zero) {
     const ElementaryFunctions elementary;
     return std::pow(zero, -1.0);
 }
-double exp_overflows_outside(double zero) { return std::exp(1000.0 + zero); }
+// As a function whose own operations raise overflow (some C libraries'
+// exponential reports its overflow through errno alone).
+double overflow_raised_inside(double zero) {
+    const ElementaryFunctions elementary;
+    std::feraiseexcept(FE_OVERFLOW);
+    return zero;
+}
+double overflow_raised_outside(double zero) {
+    std::feraiseexcept(FE_OVERFLOW);
+    return zero;
+}
 double division_before_exp(double zero) {
     volatile double infinite = 1.0 / zero;
     (void)infinite;
@@ -266,7 +276,8 @@ TEST_F(ExitPathTest, TestedFlagsLeaveOutWhatElementaryFunctionsRaise) {
     const FlagCase cases[] = {
         {"exp overflows inside", exp_overflows_inside, ""},
         {"pow divides by zero inside", pow_divides_inside, ""},
-        {"exp called directly", exp_overflows_outside, kOverflow},
+        {"overflow raised inside", overflow_raised_inside, ""},
+        {"overflow raised outside", overflow_raised_outside, kOverflow},
         {"division before exp", division_before_exp, kDivideByZero},
         {"overflow in a quiet scope", overflow_while_quiet, ""},
         {"division before a quiet scope", division_before_quiet, kDivideByZero},

@@ -24,7 +24,7 @@ using testing_support::TempDir;
 struct CodeCase {
     const char* name;
     int code;
-    std::string diagnostic;  // empty: no diagnostic, the signal ends the process
+    std::string diagnostic;  // empty: none, the signal ends the process
 };
 
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
@@ -56,6 +56,8 @@ TEST_P(FloatTrapCodeTest, OnlyTheEnabledTrapsAreReported) {
                 os::exit_process(7);
             },
             ::testing::KilledBySignal(SIGFPE), "");
+        // (An emulator may say on its own that the signal ended the program.)
+        EXPECT_EQ(read_file(err).find("run-time error"), std::string::npos) << read_file(err);
     } else {
         EXPECT_EXIT(
             {
@@ -65,8 +67,8 @@ TEST_P(FloatTrapCodeTest, OnlyTheEnabledTrapsAreReported) {
                 os::exit_process(7);
             },
             ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(read_file(err), c.diagnostic);
     }
-    EXPECT_EQ(read_file(err), c.diagnostic);
 }
 
 INSTANTIATE_TEST_SUITE_P(
