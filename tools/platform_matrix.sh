@@ -84,11 +84,12 @@ run_platform() {
     status=0
     (cd "$source_dir" && ctest --preset "$platform" --timeout 600) >"$log" 2>&1 || status=$?
     cat "$log"
-    tally=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 failed of \2/p' "$log")
-    # A sharded suite counts its tests in the test program's own lines.
-    cases=$(grep -h -o '^\[  PASSED  \] [0-9]* test' "$build_dir/Testing/Temporary/LastTest.log" 2>/dev/null |
-            awk '{n += $3} END {print n + 0}')
-    [ "$cases" -gt 0 ] && tally="$tally ($cases test cases passed)"
+    tally=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 of \2 CTest tests failed/p' "$log")
+    # The test cases, from the test program's own closing lines (a sharded
+    # suite runs many in one CTest test).
+    cases=$(grep -h -o -E '^\[  (PASSED|SKIPPED) +\] [0-9]+ test' "$build_dir/Testing/Temporary/LastTest.log" 2>/dev/null |
+            awk '$2 == "PASSED" {p += $4} $2 == "SKIPPED" {s += $4} END {printf "%d cases passed, %d skipped", p, s}')
+    tally="$tally; $cases"
     result=passed
     [ $status -eq 0 ] || result=FAILED
     echo "$platform $result ${tally:-no-tally} $(($(date +%s) - started))" >>"$summary"
@@ -99,6 +100,6 @@ for platform in $platforms; do
     run_platform "$platform"
 done
 
-echo "==== platform matrix (platform, result, tally, seconds)"
+echo "==== platform matrix (platform, result, tally, seconds to build and test)"
 cat "$summary"
-! grep -qv ' passed ' "$summary"
+awk '$2 != "passed" {failed = 1} END {exit failed}' "$summary"
