@@ -6,6 +6,7 @@
 
 #include "calc/debye_heat_capacity.h"
 #include "calc/debye_temperature_table.h"
+#include "process/float_checks.h"
 #include "process/plot_script_name.h"
 #include "process/report_failure.h"
 #include "process/run_command.h"
@@ -94,7 +95,7 @@ void calculation_run() {
     read_console(solid);
 
     // A positive theta is a table of one pair.
-    modes_factor = static_cast<float>(static_cast<double>(atoms_per_formula_unit) * 3.0);
+    modes_factor = checked(static_cast<float>(static_cast<double>(atoms_per_formula_unit) * 3.0));
     table.count = 1;
 
     // A theta of 0 or less varies with T: the table is loaded from the data
@@ -139,14 +140,14 @@ void calculation_run() {
         if (temperature > 0.0f) {
             const double x = static_cast<double>(debye_temperature_at(table, temperature)) /
                              static_cast<double>(temperature);
-            cv_over_r = static_cast<float>(debye_heat_capacity(x) * static_cast<double>(modes_factor));
+            cv_over_r = checked(static_cast<float>(debye_heat_capacity(x) * static_cast<double>(modes_factor)));
         } else {
             cv_over_r = 0.0f;
         }
         write_point(point_files, temperature, cv_over_r);
         const double next = static_cast<double>(temperature) + static_cast<double>(t_step);
         const float previous = temperature;
-        temperature = static_cast<float>(next);
+        temperature = checked(static_cast<float>(next));
         if (next > static_cast<double>(t_end)) break;
         // A step too small to change the temperature would repeat this
         // point for ever; the points so far stay in the files.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "process/float_checks.h"
+
 namespace sotra {
 namespace {
 
@@ -53,9 +55,10 @@ double integer_power(double y, unsigned k) {
     return result;
 }
 
-// 3x / (e^x - 1), the term shared by regions 2 and 4.
-double planck_term(double x) {
-    return 3.0 * x / (std::exp(x) - 1.0);
+// 3x / (e^x - 1), the term shared by regions 2 and 4, from e^x; divides by
+// zero when e^x rounds to 1.
+double planck_term(double x, double exp_x) {
+    return checked(3.0 * x / (exp_x - 1.0));
 }
 
 double region2(double x) {
@@ -63,14 +66,21 @@ double region2(double x) {
     // square once, so it gives the same bits as a correctly rounded real
     // power x^2.0 (which the compiler would turn into this product anyway).
     const double x2 = x * x;
-    const double x3 = std::pow(x, 3.0);
-    const double x4 = std::pow(x, 4.0);
+    double x3 = 0.0;
+    double x4 = 0.0;
+    double exp_x = 0.0;
+    {
+        const ElementaryFunctions elementary;
+        x3 = std::pow(x, 3.0);
+        x4 = std::pow(x, 4.0);
+        exp_x = std::exp(x);
+    }
     // 1. P, added and subtracted from left to right as grouped here.
     const double p = (kP2 * x2 + (kP0 - kP1 * x)) - kP3 * x3 + kP4 * x4;
     // 2. Q, added from left to right.
     const double q = kQ3 * x3 + kQ2 * x2 + kQ1 * x + x4 + kQ0;
-    // 3. The Planck term; divides by zero when e^x rounds to 1.
-    const double e = planck_term(x);
+    // 3. The Planck term.
+    const double e = planck_term(x, exp_x);
     // 4. Four times D3 less the Planck term.
     return (4.0 * p) / q - e;
 }
@@ -88,7 +98,15 @@ double region3(double x) {
 
 double region4(double x) {
     const double x2 = x * x;  // the exactly rounded square, as in region 2
-    const double x3 = std::pow(x, 3.0);
+    double x3 = 0.0;
+    double exp_minus_x = 0.0;
+    double exp_x = 0.0;
+    {
+        const ElementaryFunctions elementary;
+        x3 = std::pow(x, 3.0);
+        exp_minus_x = std::exp(-x);
+        exp_x = std::exp(x);
+    }
     // 1. The leading asymptotic term.
     const double r = kAsymptotic / x3;
     // 2. The correction polynomial in 1/x.
@@ -96,15 +114,20 @@ double region4(double x) {
     c = c + kCorrection1 / x;
     c = c + kCorrection0;
     // 3. Damped by e^-x.
-    c = c * std::exp(-x);
+    c = c * exp_minus_x;
     // 4. Plus the Planck term.
-    c = c + planck_term(x);
+    c = c + planck_term(x, exp_x);
     // 5.
     return r - c;
 }
 
 double region5(double x) {
-    return kAsymptotic / std::pow(x, 3.0);
+    double x3 = 0.0;
+    {
+        const ElementaryFunctions elementary;
+        x3 = std::pow(x, 3.0);
+    }
+    return kAsymptotic / x3;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "calc/debye_temperature_table.h"
 
+#include "process/float_checks.h"
 #include "process/report_failure.h"
 #include "records/free_format_reader.h"
 #include "records/open_channel.h"
@@ -25,7 +26,7 @@ float debye_temperature_at(const DebyeTemperatureTable& table, float t) {
     const double rise = static_cast<double>(thetas[i]) - static_cast<double>(thetas[i - 1]);
     const double offset = static_cast<double>(t) - static_cast<double>(temps[i - 1]);
     const double span = static_cast<double>(temps[i]) - static_cast<double>(temps[i - 1]);
-    return static_cast<float>((rise * offset) / span + static_cast<double>(thetas[i - 1]));
+    return checked(static_cast<float>((rise * offset) / span + static_cast<double>(thetas[i - 1])));
 }
 
 float load_debye_temperatures(DebyeTemperatureTable& table, std::string_view data_file_name) {
@@ -51,13 +52,13 @@ float load_debye_temperatures(DebyeTemperatureTable& table, std::string_view dat
             report_failure(FailureCause::read_failed, StatementKind::read, channel.name);
         }
         if (status > 0) continue;
-        sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(table.debye_temperatures[slot]));
+        sum = checked(static_cast<float>(static_cast<double>(sum) + static_cast<double>(table.debye_temperatures[slot])));
         ++table.count;
     }
     // 5.-7.
     close_channel(kDataChannel);
     --table.count;
-    return static_cast<float>(static_cast<double>(sum) / static_cast<double>(table.count));
+    return checked(static_cast<float>(static_cast<double>(sum) / static_cast<double>(table.count)));
 }
 
 }  // namespace sotra

@@ -3,8 +3,9 @@
 // exponent. Inline, since every real written goes through it.
 //
 // A finite float is m x 2^e with an integer m < 2^24. Its first 18
-// significant digits come from 128-bit arithmetic for every value from about
-// 1.4 x 10^-14 up, and from the complete decimal expansion below that
+// significant digits come from one 128-bit product (or a short division) for
+// every value from about 1.4 x 10^-14 up, and from the complete decimal
+// expansion below that
 // (decimal/leading_digits.h); both give the digits of the exact value.
 #pragma once
 

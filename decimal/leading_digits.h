@@ -4,8 +4,9 @@
 //
 // Two ways to get them, which must agree wherever both apply:
 // - fast_leading_digits (decimal/fast_leading_digits.h, inline, since every
-//   value goes through it), by 128-bit integer arithmetic, for every value from
-//   2^-46 (about 1.42 x 10^-14) up to the largest float: the common case;
+//   value goes through it), by one 64-bit by 64-bit product or a short
+//   division, for every value from 2^-46 (about 1.42 x 10^-14) up to the
+//   largest float: the common case;
 // - wide_leading_digits (decimal/wide_leading_digits.h), by a fixed 384-bit
 //   integer, for every value.
 #pragma once

@@ -144,6 +144,29 @@ void at_exit() {
     (void)std::fclose(file);
 }
 
+namespace {
+
+enum class FloatFault { none, traps_lost, all_lost };
+
+FloatFault float_fault() {
+    static const FloatFault fault = [] {
+        const char* text = std::getenv("SOTRA_FLOAT_FAULT");
+        if (text == nullptr || *text == '\0') return FloatFault::none;
+        const std::string_view value(text);
+        if (value == "traps_lost") return FloatFault::traps_lost;
+        if (value == "all_lost") return FloatFault::all_lost;
+        std::fputs("sotra_faulty: SOTRA_FLOAT_FAULT must be traps_lost or all_lost\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(2);
+    }();
+    return fault;
+}
+
+}  // namespace
+
+bool float_traps_lost() { return float_fault() != FloatFault::none; }
+bool float_flags_lost() { return float_fault() == FloatFault::all_lost; }
+
 }  // namespace sotra::os::fault
 
 #endif  // SOTRA_FAULT_INJECTION

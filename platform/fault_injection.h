@@ -19,7 +19,15 @@
 // name opened, or stdin / stdout for the standard handles, and <bytes> the
 // count handed to a write (0 for the others). Writes to standard error,
 // where the diagnostics go, are neither counted nor failed. A malformed
-// SOTRA_FAULT ends the process at once with status 2.
+// SOTRA_FAULT ends the process at once with status 2. And, for the
+// floating-point set-up at start-up,
+//
+//   SOTRA_FLOAT_FAULT=traps_lost   enabling the traps succeeds, yet no trap
+//                                  ever arrives (as under some emulators)
+//   SOTRA_FLOAT_FAULT=all_lost     that, and the exception flags never
+//                                  show an exception either
+//
+// (any other value ends the process at once with status 2).
 //
 // In the program itself all of this is empty inline functions: it reads
 // no fault configuration at all.
@@ -45,11 +53,17 @@ void opened(Handle handle, const char* name);
 // Writes the log, if one was asked for; called just before the process ends.
 void at_exit();
 
+// The floating-point set-up's faults.
+bool float_traps_lost();
+bool float_flags_lost();
+
 #else
 
 constexpr OsError before_call(Operation, Handle, const char*, std::size_t) { return OsError::none; }
 constexpr void opened(Handle, const char*) {}
 constexpr void at_exit() {}
+constexpr bool float_traps_lost() { return false; }
+constexpr bool float_flags_lost() { return false; }
 
 #endif
 

@@ -1,5 +1,6 @@
-// Floating-point trapping: which operations stop the program, and a way to
-// run a computation with the traps held off.
+// Floating-point exceptions: which operations stop the program, how the
+// program learns of them (a trap, or the exception flags where the
+// processor cannot trap), and a way to run a computation with them held off.
 #pragma once
 
 namespace sotra::os {
@@ -17,15 +18,30 @@ enum class FloatTrap {
 
 using FloatTrapHandler = void (*)(FloatTrap trap);
 
-// Rounds to nearest in double precision, makes invalid operation, division
-// by zero and overflow trap (the other exceptions stay quiet) and delivers
-// each trap to `handler` on the thread that raised it. The handler must not
-// return.
-void enable_float_traps(FloatTrapHandler handler);
+// How invalid operation, division by zero and overflow reach the program.
+enum class FloatExceptionDelivery {
+    // The processor traps, and the handler runs at the operation itself.
+    traps,
+    // The processor cannot trap, or the build asked for the flags
+    // (SOTRA_FLOAT_FLAGS): every exception is quiet, and the program tests
+    // the flags after each of its own operations that can raise one.
+    flags,
+    // Neither: no trap arrives and the flags do not show the exceptions.
+    none,
+};
+
+// Rounds to nearest in double precision and delivers each trap to
+// `handler` on the thread that raised it (the handler must not return).
+// Makes invalid operation, division by zero and overflow trap, the other
+// exceptions quiet, where the processor does trap: checked by one
+// operation of each kind, whose trap must arrive and be named right. Where
+// it does not, leaves every exception quiet and says whether the flags
+// show them instead. Starts with every flag clear.
+FloatExceptionDelivery enable_float_traps(FloatTrapHandler handler);
 
 // While an object of this type lives, no floating-point exception traps;
-// the exception flags raised meanwhile are discarded and the previous
-// trapping is restored when it ends.
+// the exception flags raised meanwhile are discarded (those raised before
+// stay) and the previous trapping is restored when it ends.
 class QuietFloatScope {
 public:
     QuietFloatScope();
@@ -35,6 +51,7 @@ public:
 
 private:
     int saved_traps_;
+    int saved_flags_;
 };
 
 }  // namespace sotra::os

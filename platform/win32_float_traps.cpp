@@ -1,7 +1,10 @@
 #include "platform/float_traps.h"
 
+#include <cfenv>
 #include <float.h>
 #include <windows.h>
+
+#include "platform/fault_injection.h"
 
 namespace sotra::os {
 namespace {
@@ -60,9 +63,20 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
     ::ExitProcess(1);
 }
 
+// Whether a division by zero, raised on purpose with every exception
+// quiet, shows in its flag.
+bool flags_show_exceptions() {
+    volatile double zero = 0.0;
+    volatile double result = 1.0 / zero;
+    (void)result;
+    const bool shown = std::fetestexcept(FE_DIVBYZERO) != 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return shown && !fault::float_flags_lost();
+}
+
 }  // namespace
 
-void enable_float_traps(FloatTrapHandler handler) {
+FloatExceptionDelivery enable_float_traps(FloatTrapHandler handler) {
     installed_handler = handler;
     ::AddVectoredExceptionHandler(1, on_exception);
     // Round to nearest; on x64 the precision is always that of the operand
@@ -70,10 +84,17 @@ void enable_float_traps(FloatTrapHandler handler) {
     unsigned int control = 0;
     (void)_controlfp_s(&control, _RC_NEAR, _MCW_RC);
     (void)_clearfp();
-    (void)_controlfp_s(&control, kQuietExceptions, _MCW_EM);
+#ifndef SOTRA_FLOAT_FLAGS
+    // The x86 and x64 processors trap (a fault test may pretend they do not).
+    if (!fault::float_traps_lost()) {
+        (void)_controlfp_s(&control, kQuietExceptions, _MCW_EM);
+        return FloatExceptionDelivery::traps;
+    }
+#endif
+    return flags_show_exceptions() ? FloatExceptionDelivery::flags : FloatExceptionDelivery::none;
 }
 
-QuietFloatScope::QuietFloatScope() {
+QuietFloatScope::QuietFloatScope() : saved_flags_(std::fetestexcept(FE_ALL_EXCEPT)) {
     unsigned int control = 0;
     (void)_controlfp_s(&control, 0, 0);
     saved_traps_ = static_cast<int>(control & _MCW_EM);
@@ -82,7 +103,7 @@ QuietFloatScope::QuietFloatScope() {
 
 QuietFloatScope::~QuietFloatScope() {
     unsigned int control = 0;
-    (void)_clearfp();
+    std::feclearexcept(FE_ALL_EXCEPT & ~saved_flags_);
     (void)_controlfp_s(&control, static_cast<unsigned int>(saved_traps_), _MCW_EM);
 }
 

@@ -29,6 +29,8 @@ constexpr FailureCauseEntry kFailureCauses[kFailureCauseCount] = {
     {FailureCause::sweep_stalled, 6032,
      "temperature no longer changes with the increment: the sweep would never reach its end"},
     {FailureCause::too_many_pairs, 6041, "more than 5000 temperature pairs in the data file"},
+    {FailureCause::float_exceptions_undetected, 6051,
+     "floating-point exceptions can be neither trapped nor tested on this machine"},
 };
 
 namespace {

@@ -46,10 +46,13 @@ enum class FailureCause {
     sweep_stalled,
     // The Debye-temperature table.
     too_many_pairs,
+    // The floating-point set-up.
+    float_exceptions_undetected,
 };
 
 // How many causes there are: one more than the last of the enumeration.
-inline constexpr std::size_t kFailureCauseCount = static_cast<std::size_t>(FailureCause::too_many_pairs) + 1;
+inline constexpr std::size_t kFailureCauseCount =
+    static_cast<std::size_t>(FailureCause::float_exceptions_undetected) + 1;
 
 struct FailureCauseEntry {
     FailureCause cause;

@@ -8,7 +8,10 @@ namespace sotra {
 
 // Rounds to nearest in double precision; invalid operation, division by
 // zero and overflow trap, the others stay quiet; traps reach
-// float_trap_handler.
+// float_trap_handler. Where the processor cannot trap (or the build asks
+// for the flags), turns on the checks of the flags (process/float_checks.h)
+// instead; where the flags cannot show the exceptions either, ends the run
+// with a diagnostic rather than let an exception pass unreported.
 void set_up_floating_point();
 
 // Reports the trap: M6101 "invalid", 6102 "denormal", 6103 "divide by zero",

@@ -1,4 +1,4 @@
-// The 128-bit path to the first 18 digits against the 384-bit expansion it
+// The fast path to the first 18 digits against the 384-bit expansion it
 // stands in for, and the renderings at the places where the two hand over
 // or where the rounding gains a digit.
 #include "decimal/fast_leading_digits.h"
@@ -56,7 +56,7 @@ TEST(FastLeadingDigitsTest, TakesEveryValueFromTwoToTheMinus46Up) {
         expect_same_digits(std::uint32_t{1} << shift, kFastMinPower - shift);
     }
     EXPECT_FALSE(fast_leading_digits(0xFFFFFF, kFastMinPower - 24).has_value());
-    // The largest float: the 128-bit division path at its widest.
+    // The largest float: the division path at its widest (5^21, 83 places).
     expect_same_digits(0xFFFFFF, 104);
 }
 
@@ -87,19 +87,19 @@ struct BoundaryCase {
 TEST(RealDigitsBoundaryTest, DigitsAndTextsWhereThePathsMeetAndDigitsAreGained) {
     const BoundaryCase cases[] = {
         // The hand-over: 2^-46 and its neighbours.
-        {"2^-46, the smallest taken by the 128-bit path", 0x28800000, "14210854715202004", -13, "1.421085E-14"},
+        {"2^-46, the smallest taken by the fast path", 0x28800000, "14210854715202004", -13, "1.421085E-14"},
         {"just below 2^-46, the wide path", 0x287FFFFF, "14210853868169056", -13, "1.421085E-14"},
         {"just above 2^-46", 0x28800001, "14210856409267898", -13, "1.421086E-14"},
         // Seven nines and a digit of 5 or more: the rounding to the 7 shown
         // gains a digit, and the exponent shown is one higher than p - 1.
         {"wide path, 9.99999982e-15", 0x283424DC, "99999998245167004", -14, "1.000000E-14"},
-        {"128-bit path near its lower end, 9.99999982e-14", 0x29E12E13, "99999998245167004", -13,
+        {"fast path near its lower end, 9.99999982e-14", 0x29E12E13, "99999998245167004", -13,
          "1.000000E-13"},
         {"9.99999975e-5", 0x38D1B717, "99999997473787516", -4, "1.000000E-04"},
         {"-9.99999975e-5", 0xB8D1B717, "99999997473787516", -4, "-1.000000E-04"},
         {"9.99999978e-3", 0x3C23D70A, "99999997764825821", -2, "1.000000E-02"},
         {"9.99999984e17: q = 0", 0x5D5E0B6B, "99999998430674944", 18, "1.000000E+18"},
-        {"9.99999998e18: the 128-bit division", 0x5F0AC723, "99999999805064479", 19, "1.000000E+19"},
+        {"9.99999998e18: the division by 5", 0x5F0AC723, "99999999805064479", 19, "1.000000E+19"},
         {"9.99999968e37", 0x7E967699, "99999996802856925", 38, "1.000000E+38"},
         // The fixed-point range ends at 10^7: its last float, and 9999999.5,
         // which as a float is 10^7 and so in exponent form.

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "run_fixture.h"
+#include "tests/support/program_command.h"
 
 #ifndef SOTRA_EXECUTABLE
 #error "SOTRA_EXECUTABLE must name the built sotra program"
@@ -103,8 +104,10 @@ public:
         std::vector<char*> envp;
         for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::string argv0 = executable;
-        char* const argv[] = {argv0.data(), nullptr};
+        std::vector<std::string> command = testing_support::program_command(executable);
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
         const std::string working_directory = dir.path();
 
         child_ = ::fork();
@@ -124,7 +127,7 @@ public:
             ::dup2(err[1], STDERR_FILENO);
             ::signal(SIGPIPE, SIG_DFL);
             if (::chdir(working_directory.c_str()) != 0) ::_exit(127);
-            ::execve(executable.c_str(), argv, envp.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(slave);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -62,6 +64,107 @@ TEST_F(EndToEnd, ModesFactorOverflowStopsBeforeFilesAreOpened) {
 
     expect_failed_with(r, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
     EXPECT_EQ(r.out, kDialogueShown + "\r\n");
+    EXPECT_FALSE(dir_.exists("SOTRA.DAT"));
+    EXPECT_FALSE(dir_.exists("SOTRA.GNP"));
+}
+
+// Every statement of the run whose arithmetic can raise invalid operation,
+// division by zero or overflow, each ending the run with its diagnostic
+// before its value is used or written: the console, the files and the
+// status are the same whether the processor traps or, where it cannot, the
+// flags are tested after the statement. The fault-test program runs each
+// case once more with traps that never arrive (as under some emulators):
+// its start-up finds that out and tests the flags instead.
+struct FloatFailureCase {
+    const char* name;
+    const char* input;
+    const char* data_file;  // d.txt, when the case has one
+    std::string diagnostic;
+    std::string out;
+    std::optional<std::string> results;  // SOTRA.DAT, or none when not created
+    std::optional<std::string> script;
+};
+
+void PrintTo(const FloatFailureCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kOverflow = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const std::string kInvalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+const std::string kDataFileShown = kDialogueShown + "\r\n Fichero de datos de THETA(T)\r\n";
+const std::string kTitlesOf3e38 =
+    "\r\nITLE TOP \"Th Debye: *********K\"\r\nITLE BOTTOM \"T(K)\"\r\nITLE LEFT \"Cv/R Debye\"\r\n";
+const std::string kPointAt3e38 = "    3.000000E+38        5.710396\r\n";
+
+class EndToEndFloatFailure : public EndToEnd, public ::testing::WithParamInterface<FloatFailureCase> {
+protected:
+    void run_and_compare(const E2eRunOptions& options) {
+        const FloatFailureCase& c = GetParam();
+        if (c.data_file != nullptr) dir_.write_file("d.txt", c.data_file);
+
+        const E2eRun r = run(c.input, options);
+
+        expect_failed_with(r, c.diagnostic);
+        EXPECT_EQ(r.out, c.out);
+        for (const auto& [name, expected] : {std::pair{"SOTRA.DAT", c.results}, std::pair{"SOTRA.GNP", c.script}}) {
+            ASSERT_EQ(dir_.exists(name), expected.has_value()) << name;
+            if (expected) {
+                EXPECT_EQ(dir_.read_file(name), *expected) << name;
+            }
+        }
+        if (c.data_file != nullptr) {
+            EXPECT_EQ(dir_.read_file("d.txt"), c.data_file);
+        }
+        EXPECT_FALSE(dir_.exists(kPlotterArgsFile));
+    }
+};
+
+TEST_P(EndToEndFloatFailure, EndsWithTheDiagnosticOfTheStatement) { run_and_compare({}); }
+
+TEST_P(EndToEndFloatFailure, SameWhenTrapsNeverArrive) {
+    E2eRunOptions options;
+    options.executable = SOTRA_FAULTY_EXECUTABLE;
+    options.environment.push_back("SOTRA_FLOAT_FAULT=traps_lost");
+    run_and_compare(options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, EndToEndFloatFailure,
+    ::testing::Values(
+        // 3 x atoms per formula unit, stored in single precision.
+        FloatFailureCase{"ModesFactor", "10 10 30\n2e38 345\n", nullptr, kOverflow, kDialogueShown + "\r\n",
+                         std::nullopt, std::nullopt},
+        // The mean of a table without pairs is 0 / 0.
+        FloatFailureCase{"MeanOfNoPair", "10 10 30\n2 0\nd.txt\n", "", kInvalid, kDataFileShown, std::nullopt,
+                         std::nullopt},
+        // The sum of the Debye temperatures, stored in single precision while
+        // the data file is read.
+        FloatFailureCase{"SumOfTheTable", "10 10 30\n2 0\nd.txt\n", "1 3e38\n2 3e38\n", kOverflow, kDataFileShown,
+                         std::nullopt, std::nullopt},
+        // The Planck term of the Debye function divides by e^x - 1 = 0.
+        FloatFailureCase{"DebyeDivision", "1 1 1\n2 1e-20\n", nullptr, kDivideByZero,
+                         kDialogueShown + "\r\nITLE TOP \"Th Debye:      .000K\"\r\nITLE BOTTOM \"T(K)\"\r\n" +
+                             "ITLE LEFT \"Cv/R Debye\"\r\n",
+                         "", std::string(kScriptHeader)},
+        // The next temperature, stored in single precision, after a point;
+        // also when the sweep would end there.
+        FloatFailureCase{"NextTemperature", "3e38 1e38 3.4e38\n2 3e38\n", nullptr, kOverflow,
+                         kDialogueShown + kTitlesOf3e38, kPointAt3e38, std::string(kScriptHeader) + kPointAt3e38},
+        FloatFailureCase{"NextTemperaturePastTheEnd", "3e38 1e38 3e38\n2 3e38\n", nullptr, kOverflow,
+                         kDialogueShown + kTitlesOf3e38, kPointAt3e38, std::string(kScriptHeader) + kPointAt3e38}),
+    [](const ::testing::TestParamInfo<FloatFailureCase>& info) { return std::string(info.param.name); });
+
+// Where traps never arrive and the flags show nothing either, no
+// floating-point diagnostic could be given: the run ends at start-up,
+// before the first prompt, rather than let an exception pass unreported.
+TEST_F(EndToEnd, NoWayToDetectFloatingPointExceptionsEndsAtStartUp) {
+    E2eRunOptions options;
+    options.executable = SOTRA_FAULTY_EXECUTABLE;
+    options.environment.push_back("SOTRA_FLOAT_FAULT=all_lost");
+
+    const E2eRun r = run(kTypicalAnswers, options);
+
+    expect_failed_with(r, "\r\nrun-time error F6051\r\n- floating-point exceptions can be neither trapped nor tested "
+                          "on this machine\r\n");
+    EXPECT_EQ(r.out, "");
     EXPECT_FALSE(dir_.exists("SOTRA.DAT"));
     EXPECT_FALSE(dir_.exists("SOTRA.GNP"));
 }

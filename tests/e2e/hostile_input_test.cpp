@@ -22,6 +22,7 @@
 #endif
 
 #include "run_fixture.h"
+#include "tests/support/program_command.h"
 
 namespace sotra {
 namespace {
@@ -311,11 +312,15 @@ TEST(EndToEndLongName, NamesOf259And260CharactersReachTheSameFile) {
 // buffer, not held whole. The stand-in plotter notes the program's peak
 // resident memory while the program waits for it.
 
-constexpr std::string_view kPeakMemoryPlotter =
+// The process to measure is the program's, or the emulator's that runs it
+// in a cross build.
+const std::string kMeasuredName =
+    std::filesystem::path(testing_support::program_command("sotra").front()).filename().string();
+const std::string kPeakMemoryPlotter =
     "#!/bin/sh\n"
     "p=$PPID\n"
     "for _ in 1 2 3; do\n"
-    "  if [ \"$(cat /proc/$p/comm)\" = sotra ]; then\n"
+    "  if [ \"$(cat /proc/$p/comm)\" = " + kMeasuredName + " ]; then\n"
     "    sed -n 's/^VmHWM:[[:space:]]*\\([0-9]*\\) kB$/\\1/p' /proc/$p/status > peak_kb; exit 0\n"
     "  fi\n"
     "  p=$(sed -n 's/^PPid:[[:space:]]*//p' /proc/$p/status)\n"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "run_fixture.h"
+#include "tests/support/program_command.h"
 
 namespace sotra {
 namespace {
@@ -67,6 +68,9 @@ TEST_F(EndToEnd, ShellInTheCurrentDirectoryOrOnPathIsNotRun) {
 // When no process can be started the plot is skipped in silence and the run
 // ends as always.
 TEST_F(EndToEnd, InterpreterThatCannotStartChangesNothing) {
+    if (testing_support::program_runs_under_emulator()) {
+        GTEST_SKIP() << "the emulator needs a thread of its own, which a limit of one process refuses";
+    }
     E2eRunOptions options;
     options.no_child_processes = true;
     options.unprivileged = ::geteuid() == 0;

@@ -29,6 +29,7 @@
 #include <unistd.h>
 #endif
 
+#include "tests/support/program_command.h"
 #include "tests/support/temp_dir.h"
 
 #ifndef SOTRA_SOURCE_DIR
@@ -163,7 +164,7 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::vector<std::string> arguments{executable};
+    std::vector<std::string> arguments = testing_support::program_command(executable);
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -221,7 +222,7 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
             ::signal(SIGXFSZ, SIG_DFL);
         }
         for (const int fd : closed_descriptors) ::close(fd);
-        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
 

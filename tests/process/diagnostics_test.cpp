@@ -1,4 +1,5 @@
 #include <cfenv>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include "process/failure_causes.h"
+#include "process/float_checks.h"
 #include "process/float_setup.h"
 #include "process/report_failure.h"
 #include "process/stop.h"
@@ -166,8 +168,10 @@ TEST_F(ExitPathTest, FailureDuringTheExitSequenceStopsIt) {
 }
 #endif
 
-// Floating-point set-up: three traps, each with its number and name;
-// underflow and inexact stay quiet.
+// Floating-point set-up: three exceptions, each with its number and name,
+// whether the processor traps at the operation or, where it cannot, the
+// check of the flags after the statement finds them; underflow and inexact
+// stay quiet.
 struct TrapCase {
     const char* name;
     double (*compute)(double);
@@ -179,12 +183,16 @@ double zero_by_zero(double zero) { return zero / zero; }
 double store_too_large(double zero) { return static_cast<float>(3e38 * (zero + 2.0)); }
 double product_overflow(double zero) { return 1e300 * (1e300 + zero); }
 
+const std::string kInvalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+const std::string kDivideByZero = "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
+const std::string kOverflow = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+
 TEST_F(ExitPathTest, TrapsEndTheProgramWithTheirDiagnostic) {
     const TrapCase cases[] = {
-        {"divide", divide_by, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n"},
-        {"invalid", zero_by_zero, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
-        {"store", store_too_large, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
-        {"product", product_overflow, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+        {"divide", divide_by, kDivideByZero},
+        {"invalid", zero_by_zero, kInvalid},
+        {"store", store_too_large, kOverflow},
+        {"product", product_overflow, kOverflow},
     };
     for (const TrapCase& c : cases) {
         EXPECT_EXIT(
@@ -192,8 +200,7 @@ TEST_F(ExitPathTest, TrapsEndTheProgramWithTheirDiagnostic) {
                 capture_console();
                 set_up_floating_point();
                 volatile double zero = 0.0;
-                volatile double result = c.compute(zero);
-                (void)result;
+                (void)checked(c.compute(zero));
                 os::exit_process(7);
             },
             ::testing::ExitedWithCode(1), "")
@@ -208,9 +215,9 @@ TEST_F(ExitPathTest, UnderflowAndInexactDoNotTrap) {
             capture_console();
             set_up_floating_point();
             volatile double tiny = 1e-300;
-            volatile double underflow = tiny * tiny;
-            volatile float to_single = static_cast<float>(static_cast<double>(tiny));
-            volatile double inexact = 1.0 / 3.0;
+            volatile double underflow = checked(tiny * tiny);
+            volatile float to_single = checked(static_cast<float>(static_cast<double>(tiny)));
+            volatile double inexact = checked(1.0 / 3.0);
             (void)underflow;
             (void)to_single;
             (void)inexact;
@@ -218,6 +225,77 @@ TEST_F(ExitPathTest, UnderflowAndInexactDoNotTrap) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(err(), "");
+}
+
+// With the flags tested (as where the processor cannot trap): what the
+// exponential and the power raise inside stays theirs, and so does what a
+// quiet computation raises; a flag raised before either is still reported.
+struct FlagCase {
+    const char* name;
+    double (*compute)(double);
+    std::string diagnostic;  // empty: none, and the run goes on
+};
+
+double exp_overflows_inside(double zero) {
+    const ElementaryFunctions elementary;
+    return std::exp(1000.0 + zero);
+}
+double pow_divides_inside(double zero) {
+    const ElementaryFunctions elementary;
+    return std::pow(zero, -1.0);
+}
+// As a function whose own operations raise overflow (some C libraries'
+// exponential reports its overflow through errno alone).
+double overflow_raised_inside(double zero) {
+    const ElementaryFunctions elementary;
+    std::feraiseexcept(FE_OVERFLOW);
+    return zero;
+}
+double overflow_raised_outside(double zero) {
+    std::feraiseexcept(FE_OVERFLOW);
+    return zero;
+}
+double division_before_exp(double zero) {
+    volatile double infinite = 1.0 / zero;
+    (void)infinite;
+    const ElementaryFunctions elementary;
+    return std::exp(1.0);
+}
+double overflow_while_quiet(double zero) {
+    const os::QuietFloatScope quiet;
+    volatile double infinite = 1e300 * (1e300 + zero);
+    return infinite;
+}
+double division_before_quiet(double zero) {
+    volatile double infinite = 1.0 / zero;
+    (void)infinite;
+    return overflow_while_quiet(zero);
+}
+
+TEST_F(ExitPathTest, TestedFlagsLeaveOutWhatElementaryFunctionsRaise) {
+    const FlagCase cases[] = {
+        {"exp overflows inside", exp_overflows_inside, ""},
+        {"pow divides by zero inside", pow_divides_inside, ""},
+        {"overflow raised inside", overflow_raised_inside, ""},
+        {"overflow raised outside", overflow_raised_outside, kOverflow},
+        {"division before exp", division_before_exp, kDivideByZero},
+        {"overflow in a quiet scope", overflow_while_quiet, ""},
+        {"division before a quiet scope", division_before_quiet, kDivideByZero},
+    };
+    for (const FlagCase& c : cases) {
+        EXPECT_EXIT(
+            {
+                capture_console();
+                std::feclearexcept(FE_ALL_EXCEPT);
+                test_float_flags();
+                volatile double zero = 0.0;
+                (void)checked(c.compute(zero));
+                os::exit_process(c.diagnostic.empty() ? 0 : 7);
+            },
+            ::testing::ExitedWithCode(c.diagnostic.empty() ? 0 : 1), "")
+            << c.name;
+        EXPECT_EQ(err(), c.diagnostic) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ double exact_debye_heat_capacity(double x) {
     if (!(x > 0.0)) return std::numeric_limits<double>::quiet_NaN();
     // The library's default handler aborts on an error; the status says the
     // same without ending the process.
-    static const gsl_error_handler_t* const previous = gsl_set_error_handler_off();
+    static gsl_error_handler_t* const previous = gsl_set_error_handler_off();
     (void)previous;
     gsl_sf_result d3;
     if (gsl_sf_debye_3_e(x, &d3) != GSL_SUCCESS) return std::numeric_limits<double>::quiet_NaN();

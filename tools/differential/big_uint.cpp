@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "decimal/product_128.h"
+
 namespace sotra::differential {
 namespace {
 
-using u128 = unsigned __int128;
-
 constexpr std::uint64_t kTenToThe19 = 10000000000000000000ull;
+constexpr std::uint32_t kTenToThe9 = 1000000000;
 
 [[noreturn]] void too_large() {
     std::fputs("BigUint: value does not fit in 4096 bits\n", stderr);
@@ -95,9 +96,11 @@ void BigUint::multiply_small(std::uint64_t factor) {
     }
     std::uint64_t carry = 0;
     for (int i = 0; i < size_; ++i) {
-        const u128 product = static_cast<u128>(limbs_[i]) * factor + carry;
-        limbs_[i] = static_cast<std::uint64_t>(product);
-        carry = static_cast<std::uint64_t>(product >> 64);
+        // limb x factor + carry is below 2^128: the carry into the high
+        // half is at most 1.
+        const Product128 product = product_128(limbs_[i], factor);
+        limbs_[i] = product.low + carry;
+        carry = product.high + (limbs_[i] < carry ? 1 : 0);
     }
     if (carry != 0) {
         if (size_ == kLimbs) too_large();
@@ -117,15 +120,19 @@ void BigUint::add_small(std::uint64_t addend) {
     }
 }
 
-std::uint64_t BigUint::divide_small(std::uint64_t divisor) {
+std::uint32_t BigUint::divide_small(std::uint32_t divisor) {
+    // Each limb as two 32-bit halves: the remainder is below the divisor,
+    // so remainder x 2^32 + half stays below 2^64.
     std::uint64_t remainder = 0;
     for (int i = size_ - 1; i >= 0; --i) {
-        const u128 current = (static_cast<u128>(remainder) << 64) | limbs_[i];
-        limbs_[i] = static_cast<std::uint64_t>(current / divisor);
-        remainder = static_cast<std::uint64_t>(current % divisor);
+        const std::uint64_t upper = (remainder << 32) | (limbs_[i] >> 32);
+        remainder = upper % divisor;
+        const std::uint64_t lower = (remainder << 32) | (limbs_[i] & 0xFFFF'FFFF);
+        remainder = lower % divisor;
+        limbs_[i] = ((upper / divisor) << 32) | (lower / divisor);
     }
     trim();
-    return remainder;
+    return static_cast<std::uint32_t>(remainder);
 }
 
 void BigUint::shift_left(int bits) {
@@ -195,8 +202,8 @@ std::string BigUint::decimal() const {
     BigUint rest = *this;
     std::string reversed;
     while (!rest.is_zero()) {
-        std::uint64_t chunk = rest.divide_small(kTenToThe19);
-        for (int i = 0; i < 19; ++i) {
+        std::uint32_t chunk = rest.divide_small(kTenToThe9);
+        for (int i = 0; i < 9; ++i) {
             reversed.push_back(static_cast<char>('0' + chunk % 10));
             chunk /= 10;
             if (rest.is_zero() && chunk == 0) break;

@@ -34,8 +34,8 @@ public:
 
     void multiply_small(std::uint64_t factor);
     void add_small(std::uint64_t addend);
-    // Divides in place; returns the remainder.
-    std::uint64_t divide_small(std::uint64_t divisor);
+    // Divides in place by a divisor below 2^32; returns the remainder.
+    std::uint32_t divide_small(std::uint32_t divisor);
     void shift_left(int bits);
     void shift_right(int bits);
     // *this -= other; other must not be larger.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <iterator>
 
+#include "decimal/product_128.h"
 #include "tools/differential/big_uint.h"
 
 namespace sotra::differential {
@@ -499,7 +500,7 @@ std::uint64_t TextRng::next() {
 }
 
 std::uint64_t TextRng::below(std::uint64_t n) {
-    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(next()) * n) >> 64);
+    return product_128(next(), n).high;
 }
 
 long TextRng::between(long lo, long hi) {
