@@ -117,7 +117,7 @@ double region4(double x) {
     c = c * exp_minus_x;
     // 4. Plus the Planck term.
     c = c + planck_term(x, exp_x);
-    // 5.
+    // 5. The leading term less the correction.
     return r - c;
 }
 

@@ -16,13 +16,13 @@ float debye_temperature_at(const DebyeTemperatureTable& table, float t) {
     const auto& temps = table.temperatures;
     const auto& thetas = table.debye_temperatures;
     const std::size_t last = static_cast<std::size_t>(table.count) - 1;
-    // 1.-2. The end tests, by position, the last pair first.
+    // The end tests, by position, the last pair first.
     if (!(temps[last] > t)) return thetas[last];
     if (!(temps[0] < t)) return thetas[0];
-    // 3. The first pair whose temperature is not below t; it is not the first.
+    // The first pair whose temperature is not below t; it is not the first.
     std::size_t i = 1;
     while (temps[i] < t) ++i;
-    // 4. Product, quotient, sum, in double precision.
+    // Product, quotient, sum, in double precision.
     const double rise = static_cast<double>(thetas[i]) - static_cast<double>(thetas[i - 1]);
     const double offset = static_cast<double>(t) - static_cast<double>(temps[i - 1]);
     const double span = static_cast<double>(temps[i]) - static_cast<double>(temps[i - 1]);
@@ -30,12 +30,12 @@ float debye_temperature_at(const DebyeTemperatureTable& table, float t) {
 }
 
 float load_debye_temperatures(DebyeTemperatureTable& table, std::string_view data_file_name) {
-    // 1.
+    // The data file, by its name alone.
     open_channel(kDataChannel, data_file_name);
     TextChannel& channel = *reading_channel(kDataChannel);
-    // 2.
+    // The running sum of the Debye temperatures, in single precision.
     float sum = 0.0f;
-    // 3.-4. One pair per read; an error retries the same slot.
+    // One pair per read; an error retries the same slot.
     // Past the capacity a pair is read into scratch slots only to learn
     // whether the file holds one more.
     float scratch[2] = {0.0f, 0.0f};
@@ -55,7 +55,9 @@ float load_debye_temperatures(DebyeTemperatureTable& table, std::string_view dat
         sum = checked(static_cast<float>(static_cast<double>(sum) + static_cast<double>(table.debye_temperatures[slot])));
         ++table.count;
     }
-    // 5.-7.
+    // Closed, the count is that of the pairs read, and their mean is formed
+    // in double precision and stored in single precision. No pair at all
+    // makes it zero divided by zero: the invalid-operation diagnostic.
     close_channel(kDataChannel);
     --table.count;
     return checked(static_cast<float>(static_cast<double>(sum) / static_cast<double>(table.count)));
