@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "run_fixture.h"
+#include "tests/support/program_command.h"
 #include "tests/support/terminal_screen.h"
 
 #ifndef SOTRA_EXECUTABLE
@@ -292,8 +293,41 @@ protected:
         // The program and the launcher of the source tree on PATH.
         fs::remove(dir_.path_of("bin/wgnuplot"));
         fs::create_symlink(std::string(SOTRA_SOURCE_DIR) + "/tools/wgnuplot", dir_.path_of("bin/wgnuplot"));
-        fs::create_symlink(SOTRA_EXECUTABLE, dir_.path_of("bin/sotra"));
+        put_program_on_path();
         dir_.write_file("theta_copper.dat", read_source_file("examples/theta_copper.dat"));
+    }
+
+    // bin/sotra: the built program, or, where it runs under an emulator (a
+    // cross build), a script that starts it there, since the shell cannot
+    // start a program for another processor itself. The emulator is named
+    // by its full path: some tests leave nothing else on PATH.
+    void put_program_on_path() const {
+        std::vector<std::string> command = testing_support::program_command(SOTRA_EXECUTABLE);
+        if (command.size() == 1) {
+            fs::create_symlink(SOTRA_EXECUTABLE, dir_.path_of("bin/sotra"));
+            return;
+        }
+        if (command.front().find('/') == std::string::npos) command.front() = on_path(command.front());
+        std::string script = "#!/bin/sh\nexec";
+        for (const std::string& word : command) script += " '" + word + "'";
+        script += " \"$@\"\n";
+        dir_.write_file("bin/sotra", script);
+        fs::permissions(dir_.path_of("bin/sotra"), fs::perms::owner_all | fs::perms::group_read |
+                                                         fs::perms::group_exec | fs::perms::others_read |
+                                                         fs::perms::others_exec);
+    }
+
+    // The full path of a program found on this process's PATH.
+    static std::string on_path(const std::string& name) {
+        const char* path = std::getenv("PATH");
+        std::string_view rest = path != nullptr ? path : "";
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(':');
+            const std::string candidate = std::string(rest.substr(0, end)) + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        return name;
     }
 
     // Skips the test without the real gnuplot, or fails it where the
