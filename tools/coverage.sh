@@ -3,10 +3,10 @@
 # Installs what is missing (gcovr among the tests' needs), configures and
 # builds the coverage preset (GCC's --coverage, in build-coverage/), runs
 # the suite from fresh counters, and prints, with gcovr, the lines and
-# branches run in each folder of the program: platform/, decimal/,
-# process/, records/ and calc/. The tools, benchmarks and tests themselves
-# are not counted. Branches the compiler adds for exceptions and on lines
-# without code of their own are left out.
+# branches run in each folder of the programs: platform/, decimal/,
+# process/, records/, calc/ and theta/ (sotra-theta). The tools, benchmarks
+# and tests themselves are not counted. Branches the compiler adds for
+# exceptions and on lines without code of their own are left out.
 #
 #   tools/coverage.sh [--html DIR]
 #
@@ -46,7 +46,7 @@ suite=0
 ctest --preset coverage || suite=$?
 
 summary=$build/coverage-summary.json
-set -- --root . --object-directory "$build" --filter '(platform|decimal|process|records|calc)/' \
+set -- --root . --object-directory "$build" --filter '(platform|decimal|process|records|calc|theta)/' \
     --exclude-throw-branches --exclude-unreachable-branches -j 2 --json-summary "$summary"
 [ -z "$html" ] || set -- "$@" --html-details "$html/index.html"
 gcovr "$@"
@@ -55,7 +55,7 @@ python3 - "$summary" << 'TABLE'
 import json
 import sys
 
-folders = ["platform", "decimal", "process", "records", "calc"]
+folders = ["platform", "decimal", "process", "records", "calc", "theta"]
 sums = {folder: [0, 0, 0, 0] for folder in folders + ["total"]}
 for entry in json.load(open(sys.argv[1]))["files"]:
     folder = entry["filename"].split("/")[0]

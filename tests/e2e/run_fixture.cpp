@@ -173,10 +173,15 @@ E2eRun run_sotra(const E2eDirectory& dir, std::string_view input, const E2eRunOp
     const bool unprivileged = options.unprivileged;
     const bool no_child_processes = options.no_child_processes;
     const std::vector<int> closed_descriptors = options.closed_descriptors;
-    const std::optional<rlimit> file_size_limit =
-        options.file_size_limit ? std::optional<rlimit>(rlimit{static_cast<rlim_t>(*options.file_size_limit),
-                                                                static_cast<rlim_t>(*options.file_size_limit)})
-                                : std::nullopt;
+    // The soft limit is the one a write meets; the hard one stays, so that a
+    // coverage build can still write its counters as the program ends.
+    std::optional<rlimit> file_size_limit;
+    if (options.file_size_limit) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(*options.file_size_limit);
+        file_size_limit = limit;
+    }
     int stdout_file = -1;
     if (!options.stdout_file.empty()) {
         stdout_file = ::open(dir.path_of(options.stdout_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -115,7 +115,7 @@ struct E2eRunOptions {
     // without: closed just before it starts.
     std::vector<int> closed_descriptors;
     // (POSIX only.) The largest size, in bytes, to which the program may
-    // write a file (RLIMIT_FSIZE), with SIGXFSZ at its default.
+    // write a file (RLIMIT_FSIZE's soft limit), with SIGXFSZ at its default.
     std::optional<std::uint64_t> file_size_limit;
 };
 
