@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@
 
 #include "run_fixture.h"
 #include "tests/support/program_command.h"
+#include "tests/support/terminal_master.h"
 
 #ifndef SOTRA_EXECUTABLE
 #error "SOTRA_EXECUTABLE must name the built sotra program"
@@ -157,15 +157,7 @@ public:
     }
 
     void type(std::string_view keys) {
-        while (!keys.empty()) {
-            const ssize_t done = ::write(master_, keys.data(), keys.size());
-            if (done < 0) {
-                if (errno == EINTR) continue;
-                ADD_FAILURE() << "typing failed: " << std::strerror(errno);
-                return;
-            }
-            keys.remove_prefix(static_cast<std::size_t>(done));
-        }
+        if (!testing_support::type_at_master(master_, keys)) ADD_FAILURE() << "typing failed: " << std::strerror(errno);
     }
 
     // Reads the rest until the program has ended and the terminal closed,
@@ -196,26 +188,9 @@ private:
     // One chunk from the master into the transcript; false at its end (the
     // terminal closed) or when the safety net runs out.
     bool read_some() {
-        for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                timed_out_ = true;
-                return false;
-            }
-            pollfd fd{master_, POLLIN, 0};
-            const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) continue;
-            char chunk[4096];
-            const ssize_t got = ::read(master_, chunk, sizeof chunk);
-            if (got > 0) {
-                transcript_.append(chunk, static_cast<std::size_t>(got));
-                return true;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            return false;  // EIO once every descriptor of the terminal is closed
-        }
+        const testing_support::MasterRead outcome = testing_support::read_from_master(master_, deadline_, transcript_);
+        if (outcome == testing_support::MasterRead::timed_out) timed_out_ = true;
+        return outcome == testing_support::MasterRead::received;
     }
 
     int master_ = -1;

@@ -16,7 +16,6 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sstream>
@@ -30,6 +29,7 @@
 
 #include "run_fixture.h"
 #include "tests/support/program_command.h"
+#include "tests/support/terminal_master.h"
 #include "tests/support/terminal_screen.h"
 
 #ifndef SOTRA_EXECUTABLE
@@ -181,15 +181,7 @@ public:
     }
 
     void type(std::string_view keys) {
-        while (!keys.empty()) {
-            const ssize_t done = ::write(master_, keys.data(), keys.size());
-            if (done < 0) {
-                if (errno == EINTR) continue;
-                ADD_FAILURE() << "typing failed: " << std::strerror(errno);
-                return;
-            }
-            keys.remove_prefix(static_cast<std::size_t>(done));
-        }
+        if (!testing_support::type_at_master(master_, keys)) ADD_FAILURE() << "typing failed: " << std::strerror(errno);
     }
 
     // The terminal goes away, as when its window is closed.
@@ -236,26 +228,9 @@ public:
 private:
     bool read_some() {
         if (master_ < 0) return false;
-        for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                timed_out_ = true;
-                return false;
-            }
-            pollfd waiting{master_, POLLIN, 0};
-            const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) continue;
-            char chunk[4096];
-            const ssize_t got = ::read(master_, chunk, sizeof chunk);
-            if (got > 0) {
-                transcript_.append(chunk, static_cast<std::size_t>(got));
-                return true;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            return false;  // EIO: no process has the terminal open any more
-        }
+        const testing_support::MasterRead outcome = testing_support::read_from_master(master_, deadline_, transcript_);
+        if (outcome == testing_support::MasterRead::timed_out) timed_out_ = true;
+        return outcome == testing_support::MasterRead::received;
     }
 
     std::size_t columns_;
